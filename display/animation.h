@@ -1,0 +1,15 @@
+// The explosion animation: flash, stone turning over, completion.
+#pragma once
+
+struct ExplosionRecord {
+    int column; // 0: no animation runs
+    int row;
+    int colour; // the mover who set off the mine
+    int frame;
+};
+
+extern ExplosionRecord ExplosionAnimation;
+
+void StartExplosion(int column, int row, int colour);
+void ClearExplosion();
+int StepExplosion(); // 1 when the animation used the tick

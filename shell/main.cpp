@@ -1,0 +1,11 @@
+// The program's entry: the platform layer first, then the game's own entry.
+#include "shell/platform.h"
+#include "shell/window.h"
+
+int main(int argc, char** argv)
+{
+    PlatformStartup(argc, argv);
+    int code = WinMain();
+    PlatformShutdown();
+    return code;
+}

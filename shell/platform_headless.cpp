@@ -1,0 +1,509 @@
+// The headless backend: the same calls as the Qt backend without a screen.
+// Drawing does nothing, boxes answer from a script, the timer fires when the
+// caller says so. The command-line tools and the engine's tests link it.
+#include "shell/platform_headless.h"
+
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct HeadlessWindowState {
+    WindowProc proc = nullptr;
+    PlatformRect rect{};
+    std::map<unsigned, unsigned> timers; // id -> period
+    std::map<unsigned, int> checks;      // menu command -> checked
+};
+
+std::unique_ptr<HeadlessWindowState> window;
+bool quitPosted = false;
+int quitCode = 0;
+bool tickFixed = false;
+std::uint32_t fixedTick = 0;
+std::string configDirectory;
+int desktopWidth = 0, desktopHeight = 0;
+std::deque<int> boxAnswers;
+std::function<int(const HeadlessMessageBoxRecord&)> boxHandler;
+std::vector<HeadlessMessageBoxRecord> boxLog;
+std::function<void(DialogHandle)> dialogScript;
+int dialogCount = 0;
+std::vector<const std::uint8_t*> soundLog;
+std::vector<const std::uint8_t*> preloadLog;
+int cursorShape = CURSOR_ARROW;
+PlatformPoint cursorPos{0, 0};
+
+WindowHandle Handle() { return reinterpret_cast<WindowHandle>(window.get()); }
+
+// What the window system sends a window that loses activation to a modal box
+// or dialog: it goes through the window procedure like any other message.
+void SendDeactivation(bool owned)
+{
+    if (!window) return;
+    if (owned) HeadlessSendMessage(WM_ENABLE, 0, 0);
+    HeadlessSendMessage(WM_NCACTIVATE, 0, 0);
+    HeadlessSendMessage(WM_ACTIVATE, 0, 0);
+    HeadlessSendMessage(WM_KILLFOCUS, 0, 0);
+}
+
+void SendReactivation(bool owned)
+{
+    if (!window) return;
+    if (owned) HeadlessSendMessage(WM_ENABLE, 1, 0);
+    HeadlessSendMessage(WM_NCACTIVATE, 1, 0);
+    HeadlessSendMessage(WM_ACTIVATE, 1, 0);
+    HeadlessSendMessage(WM_SETFOCUS, 0, 0);
+}
+
+struct HeadlessSurface {
+    int width, height;
+};
+
+// A marker object stands for the window's pixel buffer.
+HeadlessSurface windowTarget{0, 0};
+
+struct DialogControlState {
+    const DialogControlTemplate* control = nullptr;
+    std::string text;
+    int checked = 0;
+    int limit = 0;
+    std::vector<std::string> items;
+    int selection = -1;
+};
+
+} // namespace
+
+struct PlatformDialog {
+    const DialogTemplate* dialog;
+    DialogProc proc;
+    std::vector<DialogControlState> controls;
+    bool ended = false;
+    int result = 0;
+    std::vector<std::pair<int, std::pair<unsigned, std::uintptr_t>>> posted;
+
+    DialogControlState* Find(int id)
+    {
+        for (auto& c : controls)
+            if (c.control->id == id) return &c;
+        return nullptr;
+    }
+};
+
+namespace {
+
+void DeliverPosted(DialogHandle dialog)
+{
+    auto posted = std::move(dialog->posted);
+    dialog->posted.clear();
+    for (auto& [id, m] : posted) PlatformSendDlgItemMessage(dialog, id, m.first, m.second, 0);
+}
+
+std::size_t Utf8Length(const char* text)
+{
+    std::size_t n = 0;
+    for (const char* p = text; *p; ++p)
+        if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- controls
+
+WindowHandle HeadlessWindow() { return window ? Handle() : nullptr; }
+
+std::intptr_t HeadlessSendMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    if (!window || !window->proc) return 0;
+    return window->proc(Handle(), message, wParam, lParam);
+}
+
+bool HeadlessTimerRunning(unsigned id) { return window && window->timers.count(id) != 0; }
+
+bool HeadlessFireTimer(unsigned id)
+{
+    if (!HeadlessTimerRunning(id)) return false;
+    HeadlessSendMessage(WM_TIMER, id, 0);
+    return true;
+}
+
+bool HeadlessQuitPosted(int* code)
+{
+    if (code) *code = quitCode;
+    return quitPosted;
+}
+
+void HeadlessReset()
+{
+    window.reset();
+    quitPosted = false;
+    quitCode = 0;
+    boxAnswers.clear();
+    boxHandler = nullptr;
+    boxLog.clear();
+    dialogScript = nullptr;
+    dialogCount = 0;
+    soundLog.clear();
+    preloadLog.clear();
+    cursorShape = CURSOR_ARROW;
+    cursorPos = {0, 0};
+}
+
+void HeadlessSetTickCount(std::uint32_t tick)
+{
+    tickFixed = true;
+    fixedTick = tick;
+}
+
+void HeadlessSetConfigDirectory(const std::string& path) { configDirectory = path; }
+
+void HeadlessQueueMessageBoxAnswer(int answer) { boxAnswers.push_back(answer); }
+
+void HeadlessSetMessageBoxHandler(std::function<int(const HeadlessMessageBoxRecord&)> handler)
+{
+    boxHandler = std::move(handler);
+}
+
+std::vector<HeadlessMessageBoxRecord>& HeadlessMessageBoxLog() { return boxLog; }
+
+void HeadlessSetDialogScript(std::function<void(DialogHandle)> script)
+{
+    dialogScript = std::move(script);
+}
+
+void HeadlessClickDialogButton(DialogHandle dialog, int id)
+{
+    if (dialog->ended) return;
+    DialogControlState* c = dialog->Find(id);
+    if (c && c->control->controlClass == DLG_BUTTON &&
+        (c->control->style & 0xF) == BS_AUTORADIOBUTTON) {
+        // An auto radio button clears the others of its group.
+        std::size_t at = static_cast<std::size_t>(c - dialog->controls.data());
+        std::size_t first = at, last = at;
+        while (first > 0 && !(dialog->controls[first].control->style & WS_GROUP)) --first;
+        while (last + 1 < dialog->controls.size() &&
+               !(dialog->controls[last + 1].control->style & WS_GROUP))
+            ++last;
+        for (std::size_t i = first; i <= last; ++i)
+            if ((dialog->controls[i].control->style & 0xF) == BS_AUTORADIOBUTTON)
+                dialog->controls[i].checked = 0;
+        c->checked = 1;
+    }
+    dialog->proc(dialog, WM_COMMAND, static_cast<std::uintptr_t>(id), 0);
+}
+
+void HeadlessTypeDialogText(DialogHandle dialog, int id, const std::string& text)
+{
+    DeliverPosted(dialog);
+    DialogControlState* c = dialog->Find(id);
+    if (!c) return;
+    c->text = text;
+    if (c->limit > 0) {
+        // The limit counts characters, not bytes.
+        std::size_t chars = 0, i = 0;
+        while (i < c->text.size()) {
+            std::size_t len = 1;
+            unsigned char b = static_cast<unsigned char>(c->text[i]);
+            if (b >= 0xF0) len = 4;
+            else if (b >= 0xE0) len = 3;
+            else if (b >= 0xC0) len = 2;
+            if (++chars > static_cast<std::size_t>(c->limit)) break;
+            i += len;
+        }
+        c->text.resize(std::min(i, c->text.size()));
+    }
+}
+
+bool HeadlessDialogEnded(DialogHandle dialog) { return dialog->ended; }
+
+std::string HeadlessDialogTitle(DialogHandle dialog) { return dialog->dialog->title; }
+
+int HeadlessDialogCount() { return dialogCount; }
+
+std::vector<const std::uint8_t*>& HeadlessSoundLog() { return soundLog; }
+std::vector<const std::uint8_t*>& HeadlessPreloadLog() { return preloadLog; }
+
+int HeadlessCursorShape() { return cursorShape; }
+PlatformPoint HeadlessCursorPos() { return cursorPos; }
+
+// ---------------------------------------------------------------- window, timer, loop
+
+WindowHandle PlatformCreateMainWindow(const char*, const char*, int x, int y, int outerWidth,
+                                      int outerHeight, int, const MenuItemTemplate*,
+                                      WindowProc proc)
+{
+    window = std::make_unique<HeadlessWindowState>();
+    window->proc = proc;
+    window->rect = {x, y, x + outerWidth, y + outerHeight};
+    quitPosted = false;
+    WindowHandle handle = Handle();
+    proc(handle, WM_CREATE, 0, 0);
+    // The headless window has no frame: the client area is the outer size.
+    proc(handle, WM_SIZE, SIZE_RESTORED, MakePointParam(outerWidth, outerHeight));
+    return handle;
+}
+
+void PlatformAdjustWindowRect(PlatformRect*, int) {}
+
+void PlatformShowWindow(WindowHandle) { HeadlessSendMessage(WM_PAINT, 0, 0); }
+
+void PlatformGetWindowRect(WindowHandle, PlatformRect* rect)
+{
+    *rect = window ? window->rect : PlatformRect{0, 0, 0, 0};
+}
+
+void PlatformInvalidate(WindowHandle, int) {}
+
+std::intptr_t PlatformDefaultWindowProc(WindowHandle, unsigned message, std::uintptr_t,
+                                        std::intptr_t)
+{
+    if (message == WM_CLOSE && window) HeadlessSendMessage(WM_DESTROY, 0, 0);
+    return 0;
+}
+
+int PlatformRunMessageLoop() { return quitPosted ? quitCode : 0; }
+
+void PlatformPostQuitMessage(int code)
+{
+    quitPosted = true;
+    quitCode = code;
+}
+
+int PlatformSetTimer(WindowHandle, unsigned id, unsigned milliseconds)
+{
+    if (!window) return 0;
+    window->timers[id] = milliseconds;
+    return static_cast<int>(id);
+}
+
+void PlatformKillTimer(WindowHandle, unsigned id)
+{
+    if (window) window->timers.erase(id);
+}
+
+void PlatformCheckMenuItem(WindowHandle, unsigned command, int checked)
+{
+    if (window) window->checks[command] = checked ? 1 : 0;
+}
+
+int PlatformIsMenuItemChecked(WindowHandle, unsigned command)
+{
+    if (!window) return 0;
+    auto it = window->checks.find(command);
+    return it == window->checks.end() ? 0 : it->second;
+}
+
+void PlatformGetDesktopSize(int* width, int* height)
+{
+    *width = desktopWidth > 0 ? desktopWidth : 1024;
+    *height = desktopHeight > 0 ? desktopHeight : 768;
+}
+
+void PlatformOverrideDesktopSize(int width, int height)
+{
+    desktopWidth = width;
+    desktopHeight = height;
+}
+
+std::uint32_t PlatformTickCount()
+{
+    if (tickFixed) return fixedTick;
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// ---------------------------------------------------------------- pointer
+
+void PlatformSetCursor(int cursorId) { cursorShape = cursorId; }
+
+void PlatformClientToScreen(WindowHandle, PlatformPoint* point)
+{
+    if (!window) return;
+    point->x += window->rect.left;
+    point->y += window->rect.top;
+}
+
+void PlatformSetCursorPos(int x, int y) { cursorPos = {x, y}; }
+
+// ---------------------------------------------------------------- drawing
+
+DrawTarget PlatformGetWindowTarget(WindowHandle w)
+{
+    return w ? reinterpret_cast<DrawTarget>(&windowTarget) : nullptr;
+}
+
+void PlatformReleaseTarget(WindowHandle, DrawTarget) {}
+
+DrawTarget PlatformCreateSurface(int width, int height)
+{
+    if (width <= 0 || height <= 0) return nullptr;
+    return reinterpret_cast<DrawTarget>(new HeadlessSurface{width, height});
+}
+
+void PlatformDestroySurface(DrawTarget surface)
+{
+    delete reinterpret_cast<HeadlessSurface*>(surface);
+}
+
+int PlatformRealizePalette(DrawTarget, const PaletteEntry*, int) { return 0; }
+void PlatformLine(DrawTarget, int, int, int, int, ColorRef, int) {}
+void PlatformPolyline(DrawTarget, const PlatformPoint*, int, ColorRef, int) {}
+void PlatformEllipse(DrawTarget, int, int, int, int, ColorRef, ColorRef) {}
+void PlatformFillRect(DrawTarget, int, int, int, int, ColorRef) {}
+void PlatformWhiteness(DrawTarget, int, int, int, int) {}
+void PlatformBlit(DrawTarget, int, int, int, int, DrawTarget, int, int) {}
+
+void PlatformTextExtent(const char*, int cellHeight, int averageWidth, const char* text,
+                        int* width, int* height)
+{
+    *width = static_cast<int>(Utf8Length(text)) * averageWidth;
+    *height = cellHeight;
+}
+
+void PlatformTextOut(DrawTarget, int, int, const char*, int, int, const char*, ColorRef) {}
+
+// ---------------------------------------------------------------- message boxes
+
+int PlatformMessageBox(WindowHandle owner, const char* text, const char* caption, unsigned style)
+{
+    HeadlessMessageBoxRecord record{text ? text : "", caption ? caption : "", style,
+                                    owner != nullptr};
+    boxLog.push_back(record);
+    SendDeactivation(owner != nullptr);
+    int answer = IDOK;
+    if (boxHandler) {
+        answer = boxHandler(record);
+    } else if (!boxAnswers.empty()) {
+        answer = boxAnswers.front();
+        boxAnswers.pop_front();
+    }
+    SendReactivation(owner != nullptr);
+    return answer;
+}
+
+// ---------------------------------------------------------------- dialogs
+
+int PlatformDialogBox(const DialogTemplate* dialog, WindowHandle owner, DialogProc proc,
+                      std::intptr_t param)
+{
+    if (!dialog || !proc) return -1;
+    ++dialogCount;
+    PlatformDialog d{dialog, proc, {}, false, 0, {}};
+    for (int i = 0; i < dialog->controlCount; ++i) {
+        const DialogControlTemplate& control = dialog->controls[i];
+        DialogControlState state;
+        state.control = &control;
+        if (control.text && control.controlClass != DLG_COMBOBOX && control.controlClass != DLG_EDIT)
+            state.text = control.text;
+        d.controls.push_back(state);
+    }
+    SendDeactivation(owner != nullptr);
+    proc(&d, WM_INITDIALOG, 0, param);
+    DeliverPosted(&d);
+    if (!d.ended) {
+        if (dialogScript) dialogScript(&d);
+        if (!d.ended) proc(&d, WM_COMMAND, IDCANCEL, 0);
+    }
+    proc(&d, WM_DESTROY, 0, 0);
+    SendReactivation(owner != nullptr);
+    return d.result;
+}
+
+void PlatformEndDialog(DialogHandle dialog, int result)
+{
+    if (dialog->ended) return;
+    dialog->ended = true;
+    dialog->result = result;
+}
+
+void PlatformSetFocus(DialogHandle) {}
+
+void PlatformCheckRadioButton(DialogHandle dialog, int firstId, int lastId, int checkId)
+{
+    for (auto& c : dialog->controls)
+        if (c.control->id >= firstId && c.control->id <= lastId)
+            c.checked = c.control->id == checkId ? 1 : 0;
+}
+
+int PlatformIsDlgButtonChecked(DialogHandle dialog, int id)
+{
+    DialogControlState* c = dialog->Find(id);
+    return c ? c->checked : 0;
+}
+
+int PlatformGetDlgItemText(DialogHandle dialog, int id, char* buffer, int size)
+{
+    if (size <= 0) return 0;
+    DialogControlState* c = dialog->Find(id);
+    std::string text = c ? c->text : "";
+    std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+    // Never cut a character in half.
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = 0;
+    return static_cast<int>(n);
+}
+
+void PlatformSetDlgItemText(DialogHandle dialog, int id, const char* text)
+{
+    DialogControlState* c = dialog->Find(id);
+    if (c) c->text = text ? text : "";
+}
+
+std::intptr_t PlatformSendDlgItemMessage(DialogHandle dialog, int id, unsigned message,
+                                         std::uintptr_t wParam, std::intptr_t lParam)
+{
+    DialogControlState* c = dialog->Find(id);
+    if (!c) return 0;
+    switch (message) {
+    case EM_LIMITTEXT:
+        c->limit = static_cast<int>(wParam);
+        return 0;
+    case CB_ADDSTRING:
+        c->items.emplace_back(reinterpret_cast<const char*>(lParam));
+        return static_cast<std::intptr_t>(c->items.size() - 1);
+    case CB_SETCURSEL:
+        if (wParam < c->items.size()) {
+            c->selection = static_cast<int>(wParam);
+            return c->selection;
+        }
+        c->selection = -1;
+        return CB_ERR;
+    case CB_GETCURSEL:
+        return c->selection < 0 ? CB_ERR : c->selection;
+    case BM_CLICK:
+        HeadlessClickDialogButton(dialog, id);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void PlatformPostDlgItemMessage(DialogHandle dialog, int id, unsigned message,
+                                std::uintptr_t wParam, std::intptr_t)
+{
+    dialog->posted.push_back({id, {message, wParam}});
+}
+
+// ---------------------------------------------------------------- profile files
+
+std::string PlatformConfigDirectory()
+{
+    if (!configDirectory.empty()) return configDirectory;
+    return (std::filesystem::temp_directory_path() / "kolvane-headless").string();
+}
+
+// ---------------------------------------------------------------- sound
+
+void PlatformPlaySound(const std::uint8_t* image, std::size_t) { soundLog.push_back(image); }
+
+void PlatformPreloadSound(const std::uint8_t* image, std::size_t) { preloadLog.push_back(image); }
+
+// ---------------------------------------------------------------- start and end
+
+void PlatformStartup(int, char**) {}
+void PlatformShutdown() {}

@@ -1,0 +1,4 @@
+// The two sound effects.
+#pragma once
+
+void PlaySoundResource(const char* name, int play);

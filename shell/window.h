@@ -1,0 +1,19 @@
+// Program entry and the main window.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/platform.h"
+
+constexpr unsigned GAME_TIMER_ID = 1;
+constexpr unsigned GAME_TIMER_MS = 100;
+
+extern WindowHandle MainWindow;
+extern int ClientWidth;
+extern int ClientHeight;
+extern int WindowMinimized;
+extern int BusyFlag;
+
+int WinMain();
+std::intptr_t MainWindowProc(WindowHandle window, unsigned message, std::uintptr_t wParam,
+                             std::intptr_t lParam);
