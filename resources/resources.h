@@ -16,3 +16,5 @@ const DialogTemplate* FindDialogResource(const char* name);
 bool FindWaveResource(const char* name, const std::uint8_t** data, std::size_t* size);
 
 constexpr int ICON_ID = 100;
+// The icon as a PNG image (32 x 32, 16 colours); false when unknown.
+bool FindIconResource(int id, const std::uint8_t** data, std::size_t* size);
