@@ -18,3 +18,6 @@ void RedrawAll(WindowHandle window);
 void PaintWindow(DrawTarget target);
 void DrawCursorFrame(WindowHandle window, int column, int row);
 void EraseCursorFrame(WindowHandle window, int column, int row);
+// The whole surface to the window, the cursor frame over it, and the frame's
+// square remembered (the end of every full copy).
+void CopySceneToWindow(WindowHandle window);
