@@ -1,0 +1,44 @@
+// Qt-only parts of the Qt backend: what its other files (dialogs, sound) and
+// the Qt-based tests need to see of the window and the pixel buffers.
+// Nothing outside the backend and those tests includes this header.
+#pragma once
+
+#include <QFont>
+
+#include "shell/platform.h"
+
+class QImage;
+class QMainWindow;
+class QMenuBar;
+class QWidget;
+
+// The pixels behind a drawing target (a surface or the window's buffer);
+// null for a null target.
+const QImage* QtTargetImage(DrawTarget target);
+
+// The client area: the widget that shows the window's buffer and turns
+// mouse and key events into messages. Null before the window exists.
+QWidget* QtMainWidget();
+QMainWindow* QtMainWindowWidget();
+QMenuBar* QtMenuBar();
+// The top-level widget behind a window handle, as the parent of a modal box
+// or dialog; null for a null or destroyed window.
+QWidget* QtWindowWidget(WindowHandle window);
+
+// A modal box or dialog opens (or closes): the main window gets, through its
+// window procedure, what a window losing (regaining) activation is sent; an
+// owned box also disables (enables) it.
+void QtNotifyModalStart(bool owned);
+void QtNotifyModalEnd(bool owned);
+
+// The font for a face, a cell height and an average character width, as the
+// text calls use it (cached).
+QFont QtGameFont(const char* face, int cellHeight, int averageWidth);
+
+// Releases every sound object; PlatformShutdown calls it before the
+// application object goes (provided by the sound file of the backend).
+void QtSoundShutdown();
+
+// Forgets the window, its timers and the quit state (tests that build
+// several windows in one run).
+void QtResetForTest();
