@@ -1,6 +1,8 @@
 // The endgame searches: exact margin and win/loss/draw.
 #pragma once
 
+#include <cstdint>
+
 #include "cpu/nodes.h"
 
 constexpr int EXACT_WINDOW = 64;
@@ -12,3 +14,6 @@ int SearchMinEnd(SearchNode* node, int depth, int alpha);
 int SearchMaxEnd(SearchNode* node, int depth, int beta);
 int SolveBlack(int depth, int alpha, int beta, int moved);
 int SolveWhite(int depth, int alpha, int beta, int moved);
+
+// Calls of SolveBlack and SolveWhite since start (or since a tool last cleared it).
+extern std::uint64_t SolveNodeCount;

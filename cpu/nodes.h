@@ -14,6 +14,8 @@ constexpr int NODE_POOL_SIZE = 50000;
 
 extern SearchNode NodePool[NODE_POOL_SIZE];
 extern int NodePoolFreeCount;
+// Lowest free count seen since start (or since a tool last set it); for measuring.
+extern int NodePoolLowestFreeCount;
 
 // Empty squares in move order, ended by 0.
 extern std::int8_t EmptySquareList[61];
