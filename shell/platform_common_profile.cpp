@@ -1,0 +1,306 @@
+// Profile files: sectioned text files of "key=value" lines, read and written
+// one key at a time, shared by both backends.
+//
+// How a file is read:
+// - A line whose first non-blank character is '[' opens a section; its name
+//   is the text up to ']' (or the end of the line), blanks trimmed.
+// - In a section, a line with '=' holds a key (the text before the first '=')
+//   and its value (the text after it); both are trimmed of blanks (spaces,
+//   tabs) and of a carriage return, so CRLF files read like LF files. Quotes
+//   are not special. Any other line is kept but means nothing.
+// - Section and key names match without regard to ASCII case. A section that
+//   appears twice is searched in file order; the first matching key wins.
+//
+// How a key is written: the first line that holds it is replaced (keeping its
+// line end); a missing key goes after the last non-blank line of the first
+// matching section; a missing section goes at the end of the file. Every other
+// byte of the file stays as it was. The new file is written beside the old one,
+// flushed to disk and renamed over it, so a failed write leaves the old file
+// whole and the game goes on.
+#include "shell/platform.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct ProfileLine {
+    std::string text; // without its line end
+    std::string end;  // "\n", "\r\n" or "" (last line without a newline)
+};
+
+std::string ProfilePath(const char* file)
+{
+    std::string name = file;
+    if (name.find('/') != std::string::npos) return name;
+    return (std::filesystem::path(PlatformConfigDirectory()) / name).string();
+}
+
+// The whole file, or nothing when it is missing, not a plain file or unreadable.
+std::optional<std::string> ReadWholeFile(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info{};
+    std::optional<std::string> data;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        data.emplace();
+        char chunk[65536];
+        for (;;) {
+            ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                data.reset();
+                break;
+            }
+            if (n == 0) break;
+            data->append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return data;
+}
+
+std::vector<ProfileLine> SplitLines(const std::string& data)
+{
+    std::vector<ProfileLine> lines;
+    std::size_t start = 0;
+    while (start < data.size()) {
+        std::size_t nl = data.find('\n', start);
+        if (nl == std::string::npos) {
+            lines.push_back({data.substr(start), ""});
+            break;
+        }
+        std::size_t textEnd = nl;
+        if (textEnd > start && data[textEnd - 1] == '\r') --textEnd;
+        lines.push_back({data.substr(start, textEnd - start), data.substr(textEnd, nl + 1 - textEnd)});
+        start = nl + 1;
+    }
+    return lines;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string Trim(const std::string& s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+bool SameName(const std::string& a, const char* b)
+{
+    std::size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The section a line opens, or nothing when it opens none.
+std::optional<std::string> SectionName(const std::string& line)
+{
+    std::size_t b = 0;
+    while (b < line.size() && IsBlank(line[b])) ++b;
+    if (b >= line.size() || line[b] != '[') return std::nullopt;
+    std::size_t close = line.find(']', b + 1);
+    std::size_t e = close == std::string::npos ? line.size() : close;
+    return Trim(line.substr(b + 1, e - b - 1));
+}
+
+// Splits a key line; false when the line holds no '='.
+bool KeyAndValue(const std::string& line, std::string* key, std::string* value)
+{
+    std::size_t eq = line.find('=');
+    if (eq == std::string::npos) return false;
+    *key = Trim(line.substr(0, eq));
+    *value = Trim(line.substr(eq + 1));
+    return true;
+}
+
+// Index of the line holding the key, or -1.
+long FindKeyLine(const std::vector<ProfileLine>& lines, const char* section, const char* key)
+{
+    bool inSection = false;
+    std::string k, v;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (auto name = SectionName(lines[i].text)) {
+            inSection = SameName(*name, section);
+            continue;
+        }
+        if (inSection && KeyAndValue(lines[i].text, &k, &v) && SameName(k, key))
+            return static_cast<long>(i);
+    }
+    return -1;
+}
+
+std::optional<std::string> ReadValue(const char* section, const char* key, const char* file)
+{
+    if (!section || !key || !file) return std::nullopt;
+    auto data = ReadWholeFile(ProfilePath(file));
+    if (!data) return std::nullopt;
+    std::vector<ProfileLine> lines = SplitLines(*data);
+    long at = FindKeyLine(lines, section, key);
+    if (at < 0) return std::nullopt;
+    std::string k, v;
+    KeyAndValue(lines[static_cast<std::size_t>(at)].text, &k, &v);
+    return v;
+}
+
+// The line end new lines take: the file's own when it has one.
+std::string LineEndOf(const std::vector<ProfileLine>& lines)
+{
+    for (const auto& line : lines)
+        if (!line.end.empty()) return line.end;
+    return "\n";
+}
+
+bool WriteAll(int fd, const std::string& data)
+{
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Replaces the file by the new contents: a temporary file in the same folder,
+// flushed, then renamed over the old one.
+bool ReplaceFile(const std::string& path, const std::string& data)
+{
+    std::string tmp = path + ".XXXXXX";
+    std::vector<char> name(tmp.begin(), tmp.end());
+    name.push_back(0);
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    struct stat old{};
+    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(name.data(), path.c_str()) == 0) {
+        std::string folder = std::filesystem::path(path).parent_path().string();
+        int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return true;
+    }
+    ::unlink(name.data());
+    return false;
+}
+
+bool HasLineBreak(const char* s) { return std::strpbrk(s, "\r\n") != nullptr; }
+
+} // namespace
+
+int PlatformGetProfileString(const char* section, const char* key, const char* defaultValue,
+                             char* buffer, int size, const char* file)
+{
+    if (!buffer || size <= 0) return 0;
+    auto value = ReadValue(section, key, file);
+    std::string text = value ? *value : (defaultValue ? defaultValue : "");
+    std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = 0;
+    return static_cast<int>(n);
+}
+
+// The value reads as a decimal number: leading blanks, an optional sign, then
+// digits up to the first other character; no digits give 0. Numbers beyond
+// the 32-bit range stop at its ends. An empty value or a missing key gives the
+// default.
+int PlatformGetProfileInt(const char* section, const char* key, int defaultValue, const char* file)
+{
+    auto value = ReadValue(section, key, file);
+    if (!value || value->empty()) return defaultValue;
+    const std::string& s = *value;
+    std::size_t i = 0;
+    while (i < s.size() && IsBlank(s[i])) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    long long n = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+        n = n * 10 + (s[i] - '0');
+        if (n > static_cast<long long>(INT_MAX) + 1) n = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) n = -n;
+    return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
+}
+
+int PlatformWriteProfileString(const char* section, const char* key, const char* value,
+                               const char* file)
+{
+    if (!section || !key || !value || !file) return 0;
+    // A line break would split the entry and change what the file says.
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
+        std::strchr(key, '=') || std::strchr(section, ']'))
+        return 0;
+    std::string path = ProfilePath(file);
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+
+    std::string data;
+    if (auto existing = ReadWholeFile(path)) {
+        data = std::move(*existing);
+    } else if (std::filesystem::exists(path, error)) {
+        return 0; // there but unreadable: never replace what we could not read
+    }
+    std::vector<ProfileLine> lines = SplitLines(data);
+    std::string entry = std::string(key) + "=" + value;
+    std::string end = LineEndOf(lines);
+
+    long at = FindKeyLine(lines, section, key);
+    if (at >= 0) {
+        lines[static_cast<std::size_t>(at)].text = entry;
+    } else {
+        long sectionLine = -1, lastFilled = -1;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            auto name = SectionName(lines[i].text);
+            if (name) {
+                if (sectionLine >= 0) break;
+                if (SameName(*name, section)) sectionLine = lastFilled = static_cast<long>(i);
+            } else if (sectionLine >= 0 && !Trim(lines[i].text).empty()) {
+                lastFilled = static_cast<long>(i);
+            }
+        }
+        std::vector<ProfileLine> added;
+        std::size_t insertAt = lines.size();
+        if (sectionLine < 0) {
+            added.push_back({"[" + std::string(section) + "]", end});
+        } else {
+            insertAt = static_cast<std::size_t>(lastFilled) + 1;
+        }
+        added.push_back({entry, end});
+        // The line before the new ones may be the file's last, without a newline.
+        if (insertAt > 0 && lines[insertAt - 1].end.empty()) lines[insertAt - 1].end = end;
+        lines.insert(lines.begin() + static_cast<long>(insertAt), added.begin(), added.end());
+    }
+
+    std::string out;
+    out.reserve(data.size() + entry.size() + 16);
+    for (const auto& line : lines) out += line.text + line.end;
+    return ReplaceFile(path, out) ? 1 : 0;
+}

@@ -1,0 +1,414 @@
+// The settings file and the profile functions under it, on the headless backend
+// with the configuration folder in a fresh temporary directory.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/board.h"
+#include "shell/platform.h"
+#include "shell/platform_headless.h"
+#include "shell/settings.h"
+#include "shell/window.h"
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+std::intptr_t QuietWindowProc(WindowHandle, unsigned, std::uintptr_t, std::intptr_t) { return 0; }
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "kolvane-settings-XXXXXX").string();
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back(0);
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        dir = name.data();
+        HeadlessReset();
+        HeadlessSetConfigDirectory(dir.string());
+        PlatformOverrideDesktopSize(1024, 768);
+        // Values no load would give, so that a field left alone shows.
+        MineCountSetting = CpuLevel = BlackPlayer = WhitePlayer = -77;
+        SoundEnabled = PassNotice = ShowLegalMoves = -77;
+        WindowMinimized = 0;
+        MainWindow = nullptr;
+    }
+    void TearDown() override
+    {
+        HeadlessReset();
+        HeadlessSetConfigDirectory("");
+        PlatformOverrideDesktopSize(0, 0);
+        MainWindow = nullptr;
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    fs::path Ini() const { return dir / "KOLVANE.INI"; }
+    void WriteIni(const std::string& text) const
+    {
+        std::ofstream(Ini(), std::ios::binary) << text;
+    }
+    std::string ReadIni() const
+    {
+        std::ifstream in(Ini(), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // A window at (x, y) whose client area is width x height, as the game ends with it.
+    void OpenWindow(int x, int y, int width, int height)
+    {
+        MainWindow = PlatformCreateMainWindow("Kolvane", "Kolvane", x, y, width, height, 100,
+                                              nullptr, QuietWindowProc);
+        ClientWidth = width;
+        ClientHeight = height;
+    }
+    void SetFields(int mine, int level, int black, int white, int sound, int pass, int putable)
+    {
+        MineCountSetting = mine;
+        CpuLevel = level;
+        BlackPlayer = black;
+        WhitePlayer = white;
+        SoundEnabled = sound;
+        PassNotice = pass;
+        ShowLegalMoves = putable;
+    }
+
+    fs::path dir;
+};
+
+struct Placement {
+    int x, y, width, height;
+    friend bool operator==(const Placement&, const Placement&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Placement& p)
+{
+    return out << p.x << "," << p.y << "," << p.width << "," << p.height;
+}
+
+Placement LoadPlacement(Placement defaults)
+{
+    LoadSettings(defaults.x, defaults.y, defaults.width, defaults.height);
+    return defaults;
+}
+
+} // namespace
+
+TEST_F(SettingsTest, NoFileGivesEveryDefaultAndCreatesNothing)
+{
+    EXPECT_EQ(LoadPlacement({192, 164, 640, 440}), (Placement{192, 164, 640, 440}));
+    EXPECT_EQ(MineCountSetting, 30);
+    EXPECT_EQ(CpuLevel, 2);
+    EXPECT_EQ(BlackPlayer, PLAYER_HUMAN);
+    EXPECT_EQ(WhitePlayer, PLAYER_CPU);
+    EXPECT_EQ(SoundEnabled, 1);
+    EXPECT_EQ(PassNotice, 1);
+    EXPECT_EQ(ShowLegalMoves, 0);
+    EXPECT_FALSE(fs::exists(Ini()));
+}
+
+TEST_F(SettingsTest, IntegerKeysAreReadAndRepaired)
+{
+    struct Case {
+        const char* file;
+        int* field;
+        int expected;
+    };
+    const Case cases[] = {
+        {"[KOLVANE]\nMINE=75\n", &MineCountSetting, 60},
+        {"[KOLVANE]\nMINE=-3\n", &MineCountSetting, 0},
+        {"[KOLVANE]\nMINE=60\n", &MineCountSetting, 60},
+        {"[KOLVANE]\nLEVEL=9\n", &CpuLevel, 4},
+        {"[KOLVANE]\nLEVEL=5\n", &CpuLevel, 4},
+        {"[KOLVANE]\nLEVEL=-1\n", &CpuLevel, 0},
+        {"[KOLVANE]\nLEVEL=0\n", &CpuLevel, 0},
+        {"[KOLVANE]\nBLACK=0\n", &BlackPlayer, PLAYER_HUMAN},
+        {"[KOLVANE]\nBLACK=1\n", &BlackPlayer, PLAYER_CPU},
+        {"[KOLVANE]\nWHITE=3\n", &WhitePlayer, PLAYER_HUMAN},
+        {"[KOLVANE]\nWHITE=2\n", &WhitePlayer, PLAYER_HUMAN},
+        {"[KOLVANE]\nMINE=10\n", &WhitePlayer, PLAYER_CPU},
+        {"[KOLVANE]\nSOUND=5\n", &SoundEnabled, 5},
+        {"[KOLVANE]\nPASS=0\n", &PassNotice, 0},
+        {"[KOLVANE]\nPUTABLE=-2\n", &ShowLegalMoves, -2},
+        // How text that is not a plain number reads from an integer key.
+        {"[KOLVANE]\nMINE=  12abc\n", &MineCountSetting, 12},
+        {"[KOLVANE]\nMINE=+7\n", &MineCountSetting, 7},
+        {"[KOLVANE]\nMINE=abc\n", &MineCountSetting, 0},
+        {"[KOLVANE]\nMINE=-\n", &MineCountSetting, 0},
+        {"[KOLVANE]\nMINE=0x20\n", &MineCountSetting, 0},
+        {"[KOLVANE]\nMINE=\n", &MineCountSetting, 30},
+        {"[KOLVANE]\nMINE=   \n", &MineCountSetting, 30},
+        {"[KOLVANE]\nSOUND=99999999999999999999\n", &SoundEnabled, 2147483647},
+        {"[KOLVANE]\nSOUND=-99999999999999999999\n", &SoundEnabled, -2147483647 - 1},
+        // Names without regard to case, blanks around them, CRLF line ends.
+        {"[kolvane]\nmine=12\n", &MineCountSetting, 12},
+        {"  [ Kolvane ]  \r\n  Mine  =  13  \r\n", &MineCountSetting, 13},
+        // A key in another section, or before any section, is not ours.
+        {"MINE=14\n[OTHER]\nMINE=15\n", &MineCountSetting, 30},
+        {";MINE=14\n[KOLVANE]\n;MINE=15\n", &MineCountSetting, 30},
+        // The first of two entries wins, also across a section given twice.
+        {"[KOLVANE]\nMINE=16\nMINE=17\n", &MineCountSetting, 16},
+        {"[KOLVANE]\nLEVEL=1\n[X]\nMINE=1\n[KOLVANE]\nMINE=18\n", &MineCountSetting, 18},
+    };
+    for (const Case& c : cases) {
+        WriteIni(c.file);
+        int x = 0, y = 0, w = 640, h = 440;
+        LoadSettings(x, y, w, h);
+        EXPECT_EQ(*c.field, c.expected) << c.file;
+    }
+}
+
+TEST_F(SettingsTest, WindowSizeScansLikeAFormattedScan)
+{
+    const std::string longFourth = "1,2,3," + std::string(100, '0') + "7";
+    struct Case {
+        std::string value;
+        Placement expected;
+    };
+    const Case cases[] = {
+        {"1,2,3,4", {1, 2, 3, 4}},
+        {"100,50", {100, 50, 640, 440}},
+        {"A100,50,1,1", {192, 164, 640, 440}},
+        {"", {192, 164, 640, 440}},
+        {"-30,-5,800,600", {-30, -5, 800, 600}},
+        {"10, 20,+30,40junk", {10, 20, 30, 40}}, // a number may start with blanks
+        {"10 ,20,30,40", {10, 164, 640, 440}},   // but the comma must come at once
+        {"1,2,x,4", {1, 2, 640, 440}},
+        {"99999999999,-99999999999,5,5", {2147483647, -2147483647 - 1, 5, 5}},
+        {longFourth, {1, 2, 3, 0}}, // only 77 characters are read
+    };
+    for (const Case& c : cases) {
+        WriteIni("[KOLVANE]\nWINDOWSIZE=" + c.value + "\n");
+        EXPECT_EQ(LoadPlacement({192, 164, 640, 440}), c.expected) << c.value;
+    }
+}
+
+TEST_F(SettingsTest, SaveWritesEveryKeyAndKeepsTheRestOfTheFile)
+{
+    WriteIni("; my settings\r\n"
+             "[OTHER]\r\n"
+             "MINE=3\r\n"
+             "\r\n"
+             "[kolvane]\r\n"
+             "sound=5\r\n"
+             "Comment without an equals sign\r\n"
+             "EXTRA = kept \r\n"
+             "\r\n"
+             "[LAST]\r\n"
+             "A=1");
+    int x = 0, y = 0, w = 0, h = 0;
+    LoadSettings(x, y, w, h);
+    EXPECT_EQ(SoundEnabled, 5);
+    OpenWindow(192, 164, 640, 440);
+    SaveSettings();
+    EXPECT_EQ(ReadIni(), "; my settings\r\n"
+                         "[OTHER]\r\n"
+                         "MINE=3\r\n"
+                         "\r\n"
+                         "[kolvane]\r\n"
+                         "SOUND=5\r\n"
+                         "Comment without an equals sign\r\n"
+                         "EXTRA = kept \r\n"
+                         "WINDOWSIZE=192,164,640,440\r\n"
+                         "MINE=30\r\n"
+                         "LEVEL=2\r\n"
+                         "BLACK=2\r\n"
+                         "WHITE=1\r\n"
+                         "PASS=1\r\n"
+                         "PUTABLE=0\r\n"
+                         "\r\n"
+                         "[LAST]\r\n"
+                         "A=1");
+}
+
+TEST_F(SettingsTest, SaveCreatesTheFileAndLoadReadsItBack)
+{
+    OpenWindow(-40, 12, 800, 550);
+    SetFields(7, 4, PLAYER_CPU, PLAYER_HUMAN, 0, 0, 1);
+    SaveSettings();
+    EXPECT_EQ(ReadIni(), "[KOLVANE]\nWINDOWSIZE=-40,12,800,550\nMINE=7\nLEVEL=4\nBLACK=1\n"
+                         "WHITE=2\nSOUND=0\nPASS=0\nPUTABLE=1\n");
+    SetFields(0, 0, 0, 0, 9, 9, 9);
+    EXPECT_EQ(LoadPlacement({1, 1, 1, 1}), (Placement{-40, 12, 800, 550}));
+    EXPECT_EQ(MineCountSetting, 7);
+    EXPECT_EQ(CpuLevel, 4);
+    EXPECT_EQ(BlackPlayer, PLAYER_CPU);
+    EXPECT_EQ(WhitePlayer, PLAYER_HUMAN);
+    EXPECT_EQ(SoundEnabled, 0);
+    EXPECT_EQ(PassNotice, 0);
+    EXPECT_EQ(ShowLegalMoves, 1);
+    // The file is replaced whole: no temporary file stays behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(SettingsTest, MinimisedEndWritesNothing)
+{
+    OpenWindow(192, 164, 640, 440);
+    SetFields(5, 1, 1, 1, 1, 1, 1);
+    WindowMinimized = 1;
+    SaveSettings();
+    EXPECT_FALSE(fs::exists(Ini()));
+
+    const std::string before = "[KOLVANE]\nMINE=12\n";
+    WriteIni(before);
+    SaveSettings();
+    EXPECT_EQ(ReadIni(), before);
+}
+
+TEST_F(SettingsTest, BareNameLivesInTheConfigFolderAndAPathIsUsedAsGiven)
+{
+    const fs::path nested = dir / "not" / "yet";
+    HeadlessSetConfigDirectory(nested.string());
+    EXPECT_EQ(PlatformWriteProfileString("S", "K", "v", "KOLVANE.INI"), 1);
+    EXPECT_TRUE(fs::exists(nested / "KOLVANE.INI"));
+
+    const std::string elsewhere = (dir / "other.ini").string();
+    EXPECT_EQ(PlatformWriteProfileString("S", "K", "w", elsewhere.c_str()), 1);
+    char buffer[8];
+    EXPECT_EQ(PlatformGetProfileString("s", "k", "d", buffer, sizeof buffer, elsewhere.c_str()), 1);
+    EXPECT_STREQ(buffer, "w");
+    EXPECT_EQ(PlatformGetProfileString("S", "K", "v", buffer, sizeof buffer, "KOLVANE.INI"), 1);
+    EXPECT_STREQ(buffer, "v");
+}
+
+TEST_F(SettingsTest, ProfileWriteEdits)
+{
+    struct Case {
+        std::string before;
+        const char* section;
+        const char* key;
+        const char* value;
+        std::string after;
+    };
+    const Case cases[] = {
+        // The first entry is replaced under the name given, the second left alone.
+        {"[S]\nkey=1\nKEY=2\n", "s", "Key", "3", "[S]\nKey=3\nKEY=2\n"},
+        // A last line without a newline gets one before the new entry.
+        {"[S]\nA=1", "S", "B", "2", "[S]\nA=1\nB=2\n"},
+        {"[S]\nA=1", "S", "A", "9", "[S]\nA=9"},
+        {"[S]\nA=1", "T", "B", "2", "[S]\nA=1\n[T]\nB=2\n"},
+        // A new key goes to the end of the first section of that name.
+        {"[S]\nA=1\n\n[T]\n[S]\nC=1\n", "S", "B", "2", "[S]\nA=1\nB=2\n\n[T]\n[S]\nC=1\n"},
+        // ...unless a later one already holds it.
+        {"[S]\nA=1\n[S]\nB=1\n", "S", "B", "2", "[S]\nA=1\n[S]\nB=2\n"},
+        // Bytes that are not text pass through untouched.
+        {"\x01\xff\x00zz\n[S]\nA=1\n"s, "S", "A", "2", "\x01\xff\x00zz\n[S]\nA=2\n"s},
+    };
+    for (const Case& c : cases) {
+        WriteIni(c.before);
+        EXPECT_EQ(PlatformWriteProfileString(c.section, c.key, c.value, "KOLVANE.INI"), 1);
+        EXPECT_EQ(ReadIni(), c.after) << c.before;
+    }
+}
+
+TEST_F(SettingsTest, ProfileRefusesWhatItCannotWriteSafely)
+{
+    WriteIni("[S]\nA=1\n");
+    // A line break would add lines the caller never wrote.
+    EXPECT_EQ(PlatformWriteProfileString("S", "A", "1\nB=2", "KOLVANE.INI"), 0);
+    EXPECT_EQ(PlatformWriteProfileString("S", "A=B", "1", "KOLVANE.INI"), 0);
+    EXPECT_EQ(ReadIni(), "[S]\nA=1\n");
+
+    // A folder that cannot be made: the write fails and the game goes on.
+    std::ofstream(dir / "plain-file") << "x";
+    HeadlessSetConfigDirectory((dir / "plain-file" / "sub").string());
+    EXPECT_EQ(PlatformWriteProfileString("S", "A", "1", "KOLVANE.INI"), 0);
+    OpenWindow(0, 0, 640, 440);
+    SaveSettings();
+    int x = 1, y = 2, w = 3, h = 4;
+    LoadSettings(x, y, w, h);
+    EXPECT_EQ(MineCountSetting, 30);
+
+    // A settings "file" that is a folder is never replaced.
+    HeadlessSetConfigDirectory(dir.string());
+    fs::remove(Ini());
+    fs::create_directory(Ini());
+    fs::create_directory(Ini() / "inside");
+    EXPECT_EQ(PlatformWriteProfileString("S", "A", "1", "KOLVANE.INI"), 0);
+    EXPECT_TRUE(fs::is_directory(Ini() / "inside"));
+}
+
+TEST_F(SettingsTest, ProfileStringTruncatesToTheBuffer)
+{
+    WriteIni("[S]\nA=abcdef\n");
+    char buffer[4];
+    EXPECT_EQ(PlatformGetProfileString("S", "A", "", buffer, sizeof buffer, "KOLVANE.INI"), 3);
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_EQ(PlatformGetProfileString("S", "B", "xyz123", buffer, sizeof buffer, "KOLVANE.INI"), 3);
+    EXPECT_STREQ(buffer, "xyz");
+}
+
+// Whatever the file holds, the game starts with a window it can show, and the
+// next save still works.
+TEST_F(SettingsTest, GarbageFilesNeverBreakTheStart)
+{
+    std::string binary;
+    for (int i = 0; i < 512; ++i) binary += static_cast<char>((i * 37) & 0xFF);
+    const std::string files[] = {
+        binary,
+        "[KOLVANE]\nWINDOWSIZE=" + std::string(100000, '9') + "\nMINE=" + binary + "\n",
+        "[KOLVANE]\n" + std::string(100000, 'x') + "\nMINE=5",
+        "[KOLVANE]\r\nWINDOWSIZE=1,2,3,4\r\nMINE=5",
+        "[KOLVANE]\nMINE=1\n[KOLVANE]\nMINE=2\nWINDOWSIZE=10,10,10,10\n",
+        "[KOLVANE]\nWINDOWSIZE=2147483647,2147483647,2147483647,2147483647\n",
+        "[KOLVANE]\nWINDOWSIZE=-2147483648,-2147483648,-2147483648,-2147483648\n",
+        "[KOLVANE]\nWINDOWSIZE=0,0,0,0\n",
+        "[KOLVANE\nWINDOWSIZE=5000,-5000,-1,1\n",
+        "[KOLVANE]\nWINDOWSIZE=1,2\0,3,4\n"s,
+    };
+    for (const std::string& file : files) {
+        WriteIni(file);
+        Placement p = LoadPlacement({192, 164, 640, 440});
+        BoundWindowPlacement(p.x, p.y, p.width, p.height);
+        SCOPED_TRACE(file.substr(0, 60));
+        EXPECT_GE(p.width, 1);
+        EXPECT_LE(p.width, 1024);
+        EXPECT_GE(p.height, 1);
+        EXPECT_LE(p.height, 768);
+        EXPECT_GT(p.x + p.width, 0);
+        EXPECT_LT(p.x, 1024);
+        EXPECT_GE(p.y, -16);
+        EXPECT_LT(p.y, 768);
+        EXPECT_GE(MineCountSetting, 0);
+        EXPECT_LE(MineCountSetting, 60);
+
+        OpenWindow(p.x, p.y, p.width, p.height);
+        SaveSettings();
+        Placement again = LoadPlacement({0, 0, 0, 0});
+        EXPECT_EQ(again, p);
+    }
+}
+
+TEST_F(SettingsTest, BoundingKeepsAReachableWindowAsItIs)
+{
+    struct Case {
+        Placement loaded;
+        Placement bounded;
+    };
+    // Headless: the outer window is the client area; desktop 1024 x 768.
+    const Case cases[] = {
+        {{192, 164, 640, 440}, {192, 164, 640, 440}},
+        {{-500, -10, 640, 440}, {-500, -10, 640, 440}}, // partly off the screen, still reachable
+        {{-700, 0, 640, 440}, {-576, 0, 640, 440}},      // only 64 pixels stay
+        {{2000, 900, 640, 440}, {960, 704, 640, 440}},
+        {{0, -300, 640, 440}, {0, -16, 640, 440}}, // the caption stays on the screen
+        {{0, 0, 5000, -20}, {0, 0, 1024, 1}},
+        {{100, 100, 0, 0}, {100, 100, 1, 1}},
+        {{-5, 0, 10, 10}, {0, 0, 10, 10}}, // a window smaller than the margin stays whole
+    };
+    for (const Case& c : cases) {
+        Placement p = c.loaded;
+        BoundWindowPlacement(p.x, p.y, p.width, p.height);
+        EXPECT_EQ(p, c.bounded) << c.loaded;
+    }
+    PlatformOverrideDesktopSize(640, 480);
+    Placement p{0, 0, 640, 440};
+    BoundWindowPlacement(p.x, p.y, p.width, p.height);
+    EXPECT_EQ(p, (Placement{0, 0, 640, 440}));
+}
