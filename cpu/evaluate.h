@@ -1,5 +1,27 @@
 // The static evaluation, from black's side.
 #pragma once
 
+#include <cstdint>
+
+#include "core/board.h"
+
 int EvaluateAfterWhite(); // black to move
 int EvaluateAfterBlack(); // white to move
+
+// Working state of the last evaluation, visible for tests and tools; it means
+// nothing between calls.
+constexpr int MARK_OPEN = 1;
+constexpr int MARK_EXPOSED = 2;
+
+extern std::int8_t MarkBoard[BOARD_CELLS];
+extern std::int8_t WeightBoard[BOARD_CELLS];
+extern std::int8_t BlackCrowding[BOARD_CELLS];
+extern std::int8_t WhiteCrowding[BOARD_CELLS];
+
+extern int BlackMobility;
+extern int WhiteMobility;
+extern int CornerScore;
+extern int ClosedBalance;
+extern int BlackFrontier;
+extern int WhiteFrontier;
+extern int CornerThreat;
