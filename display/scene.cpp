@@ -63,7 +63,8 @@ void DrawCursorFrameOn(DrawTarget target, int column, int row)
 // The whole surface onto the target, then the cursor frame over it.
 void CopySceneTo(DrawTarget target)
 {
-    PlatformBlit(target, 0, 0, ClientWidth, ClientHeight, OffscreenSurface, 0, 0);
+    if (OffscreenSurface)
+        PlatformBlit(target, 0, 0, ClientWidth, ClientHeight, OffscreenSurface, 0, 0);
     DrawCursorFrameOn(target, CursorSquare.column, CursorSquare.row);
     HighlightedSquare = CursorSquare;
 }
@@ -163,7 +164,7 @@ void DrawSquare(int column, int row, int code, WindowHandle window)
         DrawLabel(OffscreenSurface, X(cx), Y(cy), text, X(15), Y(30), MARK_COLOUR, TEXT_FACE);
     }
 
-    if (window) {
+    if (window && OffscreenSurface) {
         DrawTarget target = PlatformGetWindowTarget(window);
         PlatformBlit(target, left, top, right - left + 1, bottom - top + 1, OffscreenSurface, left,
                      top);
@@ -244,7 +245,7 @@ void EraseCursorFrame(WindowHandle window, int column, int row)
     int height = y + Y(40);
     if (x + width > ClientWidth) width = ClientWidth - x;
     if (y + height > ClientHeight) height = ClientHeight - y;
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0 || !OffscreenSurface) return;
     DrawTarget target = PlatformGetWindowTarget(window);
     PlatformBlit(target, x, y, width, height, OffscreenSurface, x, y);
     PlatformReleaseTarget(window, target);
