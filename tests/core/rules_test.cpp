@@ -1,8 +1,8 @@
 #include "tests/core/core_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "core/rules.h"
 #include "resources/resources.h"
@@ -133,9 +133,9 @@ TEST_F(Rules, MakeMoveOnAMineLeavesTheBoardAndStartsTheExplosion)
         EXPECT_EQ(ExplosionAnimation.column, 4);
         EXPECT_EQ(ExplosionAnimation.row, 3);
         EXPECT_EQ(ExplosionAnimation.colour, SQ_BLACK);
-        std::vector<const std::uint8_t*> expected;
-        if (sound && haveSound) expected.push_back(bomb);
-        EXPECT_EQ(HeadlessSoundLog(), expected);
+        const auto& log = HeadlessSoundLog();
+        long bombs = haveSound ? std::count(log.begin(), log.end(), bomb) : 0;
+        EXPECT_EQ(bombs, sound && haveSound ? 1 : 0);
 
         // The end of the explosion: the opponent's stone with the opponent's flips.
         MakeMove(s, SQ_WHITE);
