@@ -1,0 +1,176 @@
+// Draws the game's icon, 32 x 32 pixels in 16 colours, and writes it as an
+// indexed PNG: a corner of the board with a black and a white stone, each
+// showing in red the one mine beside it, and that mine going off.
+//
+// Usage: kolvane-icongen OUTPUT.png
+// The PNG is written uncompressed (stored deflate blocks), so the generator
+// needs no library and always makes the same bytes.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int SIZE = 32;
+
+enum IconColour {
+    IC_FRAME, IC_BOARD, IC_BOARD_LIGHT, IC_GRID, IC_BLACK, IC_BLACK_SHINE, IC_WHITE, IC_WHITE_SHADE,
+    IC_MINE, IC_MINE_SPIKE, IC_MINE_SHINE, IC_RED, IC_ORANGE, IC_YELLOW, IC_DARK_RED, IC_EDGE,
+};
+
+constexpr std::array<std::array<std::uint8_t, 3>, 16> IconPalette = {{
+    {16, 16, 16},    {0, 128, 64},   {24, 150, 80},   {0, 72, 36},
+    {28, 28, 28},    {110, 110, 110}, {244, 244, 240}, {170, 170, 166},
+    {40, 40, 56},    {72, 72, 92},    {210, 210, 230}, {232, 24, 24},
+    {255, 150, 0},   {255, 230, 60},  {140, 0, 0},    {0, 96, 48},
+}};
+
+using Picture = std::array<std::array<std::uint8_t, SIZE>, SIZE>;
+
+// Distance tests in half pixels, so that centres may fall between pixels.
+bool InCircle(int x, int y, int cx2, int cy2, int r2)
+{
+    int dx = 2 * x + 1 - cx2, dy = 2 * y + 1 - cy2;
+    return dx * dx + dy * dy <= r2 * r2;
+}
+
+// A 3 x 5 digit one.
+constexpr std::array<const char*, 5> DigitOne = {".#.", "##.", ".#.", ".#.", "###"};
+
+void DrawDigitOne(Picture& p, int left, int top)
+{
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 3; ++col)
+            if (DigitOne[row][col] == '#') p[top + row][left + col] = IC_RED;
+}
+
+// A stone in the cell whose top-left pixel is (left, top), 14 pixels square.
+void DrawStone(Picture& p, int left, int top, bool black)
+{
+    int cx2 = 2 * left + 14, cy2 = 2 * top + 14;
+    for (int y = top; y < top + 14; ++y)
+        for (int x = left; x < left + 14; ++x) {
+            if (!InCircle(x, y, cx2, cy2, 12)) continue;
+            bool lit = !InCircle(x, y, cx2 + 3, cy2 + 3, 12);
+            if (black) p[y][x] = InCircle(x, y, cx2 - 6, cy2 - 6, 3) ? IC_BLACK_SHINE : IC_BLACK;
+            else p[y][x] = lit ? IC_WHITE_SHADE : IC_WHITE;
+        }
+    DrawDigitOne(p, left + 6, top + 5);
+}
+
+void DrawMine(Picture& p, int left, int top)
+{
+    int cx = left + 7, cy = top + 7; // the pixel at the centre of the blast
+    for (int y = top; y < top + 14; ++y)
+        for (int x = left; x < left + 14; ++x) {
+            int dx = std::abs(x - cx), dy = std::abs(y - cy);
+            if (dx + dy <= 7 || (dx <= 4 && dy <= 4)) p[y][x] = IC_ORANGE;
+            if (dx + dy <= 5 && dx <= 4 && dy <= 4) p[y][x] = IC_YELLOW;
+            bool spike = (dx == 0 && dy <= 6) || (dy == 0 && dx <= 6) || (dx == dy && dx <= 4);
+            if (spike) p[y][x] = IC_MINE_SPIKE;
+            if (dx * dx + dy * dy <= 10) p[y][x] = IC_MINE;
+        }
+    p[cy - 1][cx - 1] = IC_MINE_SHINE;
+    p[cy - 6][cx] = p[cy + 6][cx] = p[cy][cx - 6] = p[cy][cx + 6] = IC_DARK_RED;
+}
+
+Picture DrawIcon()
+{
+    Picture p{};
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
+            bool edge = x == 0 || y == 0 || x == SIZE - 1 || y == SIZE - 1;
+            bool grid = x == 15 || x == 16 || y == 15 || y == 16;
+            p[y][x] = edge ? IC_FRAME : grid ? IC_GRID : IC_BOARD;
+            // Each square lit along its top and left, shaded along its bottom and right.
+            if (!edge && !grid && (x == 1 || y == 1 || x == 17 || y == 17)) p[y][x] = IC_BOARD_LIGHT;
+            if (!edge && !grid && (x == 14 || y == 14 || x == 30 || y == 30)) p[y][x] = IC_EDGE;
+        }
+    DrawStone(p, 1, 1, true);
+    DrawMine(p, 17, 1);
+    DrawStone(p, 17, 17, false);
+    return p;
+}
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0)
+{
+    crc = ~crc;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void PutChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data)
+{
+    PutBig32(out, static_cast<std::uint32_t>(data.size()));
+    std::vector<std::uint8_t> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    out.insert(out.end(), body.begin(), body.end());
+    PutBig32(out, Crc32(body.data(), body.size()));
+}
+
+std::vector<std::uint8_t> EncodePng(const Picture& p)
+{
+    std::vector<std::uint8_t> raw;
+    for (const auto& row : p) {
+        raw.push_back(0); // no filter
+        for (int x = 0; x < SIZE; x += 2)
+            raw.push_back(static_cast<std::uint8_t>((row[x] << 4) | row[x + 1]));
+    }
+    // zlib stream: one stored deflate block, then the Adler-32 of the data.
+    std::vector<std::uint8_t> z = {0x78, 0x01, 0x01};
+    auto len = static_cast<std::uint16_t>(raw.size());
+    z.push_back(static_cast<std::uint8_t>(len & 0xFF));
+    z.push_back(static_cast<std::uint8_t>(len >> 8));
+    z.push_back(static_cast<std::uint8_t>(~len & 0xFF));
+    z.push_back(static_cast<std::uint8_t>((~len >> 8) & 0xFF));
+    z.insert(z.end(), raw.begin(), raw.end());
+    std::uint32_t a = 1, b = 0;
+    for (std::uint8_t byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    PutBig32(z, (b << 16) | a);
+
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    PutBig32(header, SIZE);
+    PutBig32(header, SIZE);
+    header.insert(header.end(), {4, 3, 0, 0, 0}); // 4 bits, indexed, no interlace
+    PutChunk(png, "IHDR", header);
+    std::vector<std::uint8_t> palette;
+    for (const auto& c : IconPalette) palette.insert(palette.end(), c.begin(), c.end());
+    PutChunk(png, "PLTE", palette);
+    PutChunk(png, "IDAT", z);
+    PutChunk(png, "IEND", {});
+    return png;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+        return 2;
+    }
+    std::vector<std::uint8_t> png = EncodePng(DrawIcon());
+    std::FILE* f = std::fopen(argv[1], "wb");
+    bool ok = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    if (f && std::fclose(f) != 0) ok = false;
+    if (!ok) {
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
+        return 1;
+    }
+    return 0;
+}
