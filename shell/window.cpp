@@ -1,8 +1,184 @@
-// Program entry and the main window.
+// Program entry and the main window: placement, creation, the timer, the
+// message loop, and the window procedure that hands every message to the
+// part of the program that owns it.
 #include "shell/window.h"
+
+#include "core/board.h"
+#include "core/mines.h"
+#include "core/random.h"
+#include "core/turn.h"
+#include "display/scene.h"
+#include "display/surface.h"
+#include "resources/resources.h"
+#include "shell/input.h"
+#include "shell/menu.h"
+#include "shell/settings.h"
+#include "shell/sound.h"
 
 WindowHandle MainWindow = nullptr;
 int ClientWidth = 640;
 int ClientHeight = 440;
 int WindowMinimized = 0;
 int BusyFlag = 1;
+
+namespace {
+
+constexpr const char* WINDOW_CLASS_NAME = "Kolvane";
+constexpr const char* WINDOW_TITLE = "Kolvane for Windows 95";
+constexpr int SURFACE_WIDTH = 640;
+constexpr int SURFACE_HEIGHT = 440;
+constexpr int SMALL_DESKTOP_WIDTH = 800;
+constexpr int SMALL_DESKTOP_HEIGHT = 600;
+constexpr int SMALL_CLIENT_WIDTH = 480;
+constexpr int SMALL_CLIENT_HEIGHT = 330;
+
+// The WM_CREATE action; runs before MainWindow is set.
+void CreateWindowContents()
+{
+    SeedRandom();
+    CreateSurface(SURFACE_WIDTH, SURFACE_HEIGHT);
+    BuildGamePalette();
+    CursorSquare = {0, 0};
+    HighlightedSquare = {0, 0};
+    MoveNumber = 0;
+    ResetBoard();
+    LayMines(0);
+    SideToMove = SQ_BLACK;
+    RedrawAll(nullptr);
+    PlaySoundResource("BOMB_WAV", 0);
+    PlaySoundResource("PUT_WAV", 0);
+}
+
+void ResizeWindowContents(WindowHandle window, std::uintptr_t sizeType, std::intptr_t size)
+{
+    if (sizeType == SIZE_RESTORED || sizeType == SIZE_MAXIMIZED) {
+        WindowMinimized = 0;
+        DestroySurface();
+        ClientWidth = static_cast<int>(size & 0xFFFF);
+        ClientHeight = static_cast<int>((size >> 16) & 0xFFFF);
+        CreateSurface(ClientWidth, ClientHeight);
+        RedrawAll(window);
+    } else if (sizeType == SIZE_MINIMIZED) {
+        WindowMinimized = 1;
+    }
+}
+
+} // namespace
+
+WindowHandle OpenMainWindow()
+{
+    WindowMinimized = 0;
+    ClientWidth = 640;
+    ClientHeight = 440;
+    int desktopWidth = 0, desktopHeight = 0;
+    PlatformGetDesktopSize(&desktopWidth, &desktopHeight);
+    if (desktopWidth < SMALL_DESKTOP_WIDTH || desktopHeight < SMALL_DESKTOP_HEIGHT) {
+        ClientWidth = SMALL_CLIENT_WIDTH;
+        ClientHeight = SMALL_CLIENT_HEIGHT;
+    }
+    // Centred by the client size, not the outer size.
+    int x = (desktopWidth - ClientWidth) / 2;
+    int y = (desktopHeight - ClientHeight) / 2;
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    const int defaultX = x, defaultY = y, defaultWidth = ClientWidth, defaultHeight = ClientHeight;
+    LoadSettings(x, y, ClientWidth, ClientHeight);
+    // Only what the file brought in is bounded; the computed default stands.
+    if (x != defaultX || y != defaultY || ClientWidth != defaultWidth ||
+        ClientHeight != defaultHeight)
+        BoundWindowPlacement(x, y, ClientWidth, ClientHeight);
+    PlatformRect outer{0, 0, ClientWidth, ClientHeight};
+    PlatformAdjustWindowRect(&outer, 1);
+    MainWindow = nullptr;
+    MainWindow = PlatformCreateMainWindow(WINDOW_CLASS_NAME, WINDOW_TITLE, x, y,
+                                          outer.right - outer.left, outer.bottom - outer.top,
+                                          ICON_ID, KvMenu, MainWindowProc);
+    return MainWindow;
+}
+
+int WinMain()
+{
+    if (!OpenMainWindow()) {
+        // Without a window there is nothing to show or close: say so and stop.
+        PlatformMessageBox(nullptr, "Cannot create the window.", "Error",
+                           MB_ICONEXCLAMATION | MB_OK);
+        return 1;
+    }
+    if (PlatformSetTimer(MainWindow, GAME_TIMER_ID, GAME_TIMER_MS) == 0) {
+        PlatformMessageBox(MainWindow, "No more timer.", "Error", MB_ICONEXCLAMATION | MB_OK);
+        return 0;
+    }
+    PlatformShowWindow(MainWindow);
+    int code = PlatformRunMessageLoop();
+    PlatformKillTimer(MainWindow, GAME_TIMER_ID);
+    DestroySurface();
+    return code;
+}
+
+std::intptr_t MainWindowProc(WindowHandle window, unsigned message, std::uintptr_t wParam,
+                             std::intptr_t lParam)
+{
+    // A tick that comes while another message is being handled is lost.
+    if (message == WM_TIMER && BusyFlag == 0) return 0;
+    BusyFlag = 0;
+    std::intptr_t result = 0;
+    switch (message) {
+    case WM_CREATE:
+        MessageBuffer[0] = 0;
+        CreateWindowContents();
+        break;
+    case WM_DESTROY:
+        SaveSettings();
+        PlatformPostQuitMessage(0);
+        break;
+    case WM_SIZE:
+        ResizeWindowContents(window, wParam, lParam);
+        break;
+    case WM_PAINT: {
+        DrawTarget target = PlatformGetWindowTarget(window);
+        PaintWindow(target);
+        PlatformReleaseTarget(window, target);
+        break;
+    }
+    case WM_KEYDOWN:
+        OnKeyDown(static_cast<int>(wParam));
+        break;
+    case WM_COMMAND:
+        OnMenuCommand(static_cast<std::uint32_t>(wParam), window);
+        break;
+    case WM_TIMER:
+        TimerTick();
+        break;
+    case WM_INITMENUPOPUP:
+        UpdateMenuChecks();
+        break;
+    case WM_MOUSEMOVE:
+        OnMouseMove(lParam);
+        break;
+    case WM_LBUTTONDOWN:
+        OnLeftClick(lParam);
+        break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        OnRightClick(lParam);
+        break;
+    case WM_QUERYNEWPALETTE: {
+        DrawTarget target = PlatformGetWindowTarget(window);
+        if (SelectGamePalette(target) != 0) PlatformInvalidate(window, 1);
+        PlatformReleaseTarget(window, target);
+        break;
+    }
+    case WM_PALETTECHANGED: {
+        // On a true-colour display nothing changes, so no pixel needs remapping.
+        DrawTarget target = PlatformGetWindowTarget(window);
+        SelectGamePalette(target);
+        PlatformReleaseTarget(window, target);
+        break;
+    }
+    default:
+        result = PlatformDefaultWindowProc(window, message, wParam, lParam);
+        break;
+    }
+    BusyFlag = 1;
+    return result;
+}

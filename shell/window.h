@@ -15,5 +15,8 @@ extern int WindowMinimized;
 extern int BusyFlag;
 
 int WinMain();
+// Places, sizes and creates the main window (the steps of WinMain before the
+// timer); sets MainWindow. Null when the window cannot be made.
+WindowHandle OpenMainWindow();
 std::intptr_t MainWindowProc(WindowHandle window, unsigned message, std::uintptr_t wParam,
                              std::intptr_t lParam);

@@ -1,0 +1,1060 @@
+// The Qt backend of the platform layer: one main window that hands every
+// event to its window procedure as a numbered message, one pixel buffer per
+// window and per surface, the game timer, menus, message boxes and text.
+//
+// The window keeps its own buffer (a QImage) and the client widget only shows
+// it. The game draws on that buffer through PlatformGetWindowTarget, so a copy
+// from the surface wipes the cursor frame or the white flash exactly when the
+// game says so. WM_PAINT reaches the window procedure only when the system
+// asks for a repaint (show, expose, resize, restore, PlatformInvalidate); a
+// repaint of the widget caused by drawing on the buffer just shows it again.
+//
+// Dialogs (platform_qt_dialog.cpp), sound (platform_qt_sound.cpp) and the
+// configuration folder (platform_qt_config.cpp) live in their own files.
+#include "shell/platform_qt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLibraryInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QTranslator>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "resources/resources.h"
+
+class ClientWidget;
+class MainFrame;
+
+struct PlatformTarget {
+    QImage image;
+    PlatformWindow* window = nullptr; // set for a window's own buffer
+};
+
+struct PlatformWindow {
+    WindowProc proc = nullptr;
+    QPointer<MainFrame> frame;
+    QPointer<ClientWidget> client;
+    PlatformTarget buffer;
+    std::map<unsigned, std::unique_ptr<QTimer>> timers;
+    std::map<unsigned, QPointer<QAction>> actions; // menu command -> item
+    std::map<unsigned, int> checks;                // menu command -> checked
+    bool destroyed = false;
+    bool paintPending = false; // the system asked for a repaint
+    bool erasePending = false;
+    bool inPaint = false;
+    // The last size message sent, so that a resize Qt repeats is not sent twice.
+    unsigned sizeType = ~0u;
+    int sizeWidth = -1, sizeHeight = -1;
+};
+
+namespace {
+
+QApplication* application = nullptr;
+bool ownApplication = false;
+int applicationArgc = 0;
+char** applicationArgv = nullptr;
+std::unique_ptr<PlatformWindow> mainWindow;
+bool loopRunning = false;
+bool quitPosted = false;
+int quitCode = 0;
+int desktopWidth = 0, desktopHeight = 0;
+int probedMenuBarHeight = -1;
+
+constexpr const char* GAME_FONT_FACE = "ＭＳ ゴシック";
+
+std::intptr_t Send(PlatformWindow* w, unsigned message, std::uintptr_t wParam,
+                   std::intptr_t lParam)
+{
+    if (!w || w->destroyed || !w->proc) return 0;
+    return w->proc(w, message, wParam, lParam);
+}
+
+PlatformWindow* Live(WindowHandle window)
+{
+    if (!window || window != mainWindow.get() || window->destroyed || !window->frame)
+        return nullptr;
+    return window;
+}
+
+QRgb ToRgb(ColorRef colour)
+{
+    // The palette bit (0x02000000) is ignored: on a true-colour display a
+    // palette-relative colour shows as its exact value.
+    return qRgb(ColorRed(colour), ColorGreen(colour), ColorBlue(colour));
+}
+
+void SendSize(PlatformWindow* w, unsigned type, int width, int height, bool force)
+{
+    if (!force && w->sizeType == type && w->sizeWidth == width && w->sizeHeight == height) return;
+    w->sizeType = type;
+    w->sizeWidth = width;
+    w->sizeHeight = height;
+    Send(w, WM_SIZE, type, MakePointParam(width, height));
+}
+
+// Windows virtual-key codes; letters and digits share their codes with Qt.
+int VirtualKeyFor(const QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return keypad ? 96 + (key - Qt::Key_0) : key;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
+    // F10 comes as a system key on Windows, not as WM_KEYDOWN.
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24 && key != Qt::Key_F10)
+        return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Clear: return 12;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Asterisk: return keypad ? 106 : 0;
+    case Qt::Key_Plus: return keypad ? 107 : 0;
+    case Qt::Key_Minus: return keypad ? 109 : 0;
+    case Qt::Key_Period: return keypad ? 110 : 0;
+    case Qt::Key_Slash: return keypad ? 111 : 0;
+    default: return 0;
+    }
+}
+
+std::uintptr_t MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    std::uintptr_t flags = 0;
+    if (buttons & Qt::LeftButton) flags |= 0x1;
+    if (buttons & Qt::RightButton) flags |= 0x2;
+    if (modifiers & Qt::ShiftModifier) flags |= 0x4;
+    if (modifiers & Qt::ControlModifier) flags |= 0x8;
+    if (buttons & Qt::MiddleButton) flags |= 0x10;
+    return flags;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- widgets
+
+// The client area: shows the window's buffer, turns input into messages.
+class ClientWidget : public QWidget {
+public:
+    explicit ClientWidget(PlatformWindow* owner) : owner_(owner)
+    {
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_InputMethodEnabled, false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        PlatformWindow* w = owner_;
+        if (w->paintPending) {
+            w->paintPending = false;
+            if (w->erasePending) {
+                w->erasePending = false;
+                w->buffer.image.fill(Qt::black);
+            }
+            w->inPaint = true;
+            Send(w, WM_PAINT, 0, 0);
+            w->inPaint = false;
+        }
+        QPainter painter(this);
+        const QImage& image = w->buffer.image;
+        painter.drawImage(0, 0, image);
+        if (image.width() < width())
+            painter.fillRect(image.width(), 0, width() - image.width(), height(), Qt::black);
+        if (image.height() < height())
+            painter.fillRect(0, image.height(), width(), height() - image.height(), Qt::black);
+    }
+
+    void resizeEvent(QResizeEvent*) override;
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton) SendMouse(WM_LBUTTONDOWN, event);
+        else if (event->button() == Qt::RightButton) SendMouse(WM_RBUTTONDOWN, event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton) SendMouse(WM_LBUTTONUP, event);
+        else if (event->button() == Qt::RightButton) SendMouse(WM_RBUTTONUP, event);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        // Qt's order (press, release, double click, release) is the
+        // Windows order for a window class with double clicks.
+        if (event->button() == Qt::LeftButton) SendMouse(WM_LBUTTONDBLCLK, event);
+        else if (event->button() == Qt::RightButton) SendMouse(WM_RBUTTONDBLCLK, event);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        // Without a capture, Windows reports no moves outside the client area;
+        // Qt's implicit grab while a button is held would.
+        const QPoint p = event->position().toPoint();
+        if (!rect().contains(p)) return;
+        SendMouse(WM_MOUSEMOVE, event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // Keys with Alt come as system keys on Windows (the menu's access keys).
+        if (event->modifiers() & Qt::AltModifier) return;
+        const int key = VirtualKeyFor(event);
+        if (key == 0) return;
+        std::intptr_t flags = 1;
+        if (event->isAutoRepeat()) flags |= std::intptr_t{1} << 30;
+        Send(owner_, WM_KEYDOWN, static_cast<std::uintptr_t>(key), flags);
+    }
+
+    // Tab is a key like any other here, not a focus move.
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    void SendMouse(unsigned message, QMouseEvent* event)
+    {
+        const QPoint p = event->position().toPoint();
+        Send(owner_, message, MouseKeyFlags(event->buttons(), event->modifiers()),
+             MakePointParam(p.x(), p.y()));
+    }
+
+    PlatformWindow* owner_;
+};
+
+// The top-level window: frame, menu bar and the client widget.
+class MainFrame : public QMainWindow {
+public:
+    explicit MainFrame(PlatformWindow* owner) : owner_(owner) {}
+
+    void WatchExposure()
+    {
+        if (windowHandle() && windowHandle() != watched_) {
+            if (watched_) watched_->removeEventFilter(this);
+            watched_ = windowHandle();
+            watched_->installEventFilter(this);
+        }
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        // Closing is the window procedure's decision (default processing
+        // destroys the window).
+        event->ignore();
+        Send(owner_, WM_CLOSE, 0, 0);
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QMainWindow::changeEvent(event);
+        if (event->type() != QEvent::WindowStateChange) return;
+        const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        const bool wasMinimized = (old & Qt::WindowMinimized) != 0;
+        PlatformWindow* w = owner_;
+        if (isMinimized() && !wasMinimized) {
+            SendSize(w, SIZE_MINIMIZED, 0, 0, true);
+        } else if (!isMinimized() && wasMinimized && w->client) {
+            // Windows sends the size again on a restore, even an unchanged one.
+            SendSize(w, isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED, w->client->width(),
+                     w->client->height(), true);
+            w->paintPending = true;
+            w->client->update();
+        }
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object == watched_ && event->type() == QEvent::Expose && watched_->isExposed()) {
+            PlatformWindow* w = owner_;
+            if (w->client) {
+                w->paintPending = true;
+                w->client->update();
+            }
+        }
+        return QMainWindow::eventFilter(object, event);
+    }
+
+private:
+    PlatformWindow* owner_;
+    QPointer<QWindow> watched_;
+};
+
+void ClientWidget::resizeEvent(QResizeEvent*)
+{
+    PlatformWindow* w = owner_;
+    if (w->buffer.image.size() != size()) {
+        QImage image(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        w->buffer.image = image;
+    }
+    if (w->frame && w->frame->isMinimized()) return;
+    const bool maximized = w->frame && w->frame->isMaximized();
+    SendSize(w, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, width(), height(), false);
+    w->paintPending = true;
+}
+
+namespace {
+
+// Shows what was drawn on a window's buffer at the next pass of the loop.
+void Touched(DrawTarget target)
+{
+    if (target->window && !target->window->inPaint && target->window->client)
+        target->window->client->update();
+}
+
+void DestroyWindowObjects(PlatformWindow* w, bool later)
+{
+    if (!w) return;
+    for (auto& [id, timer] : w->timers) timer->stop();
+    if (!later) w->timers.clear();
+    if (w->frame) {
+        MainFrame* frame = w->frame;
+        w->frame = nullptr;
+        w->client = nullptr;
+        frame->hide();
+        if (later) frame->deleteLater();
+        else delete frame;
+    }
+    w->actions.clear();
+}
+
+void BuildMenu(PlatformWindow* w, QMenuBar* bar, const MenuItemTemplate* items)
+{
+    QMenu* current = nullptr;
+    int index = 0;
+    for (const MenuItemTemplate* item = items; item && item->text; ++item) {
+        const QString text = QString::fromUtf8(item->text);
+        if (item->level == 0) {
+            current = bar->addMenu(text);
+            const int position = index++;
+            QObject::connect(current, &QMenu::aboutToShow, current, [w, position] {
+                if (w == mainWindow.get()) Send(w, WM_INITMENUPOPUP, 0, position);
+            });
+        } else if (current) {
+            if (item->command == 0 && item->text[0] == 0) {
+                current->addSeparator();
+                continue;
+            }
+            QAction* action = current->addAction(text);
+            const unsigned command = item->command;
+            w->actions[command] = action;
+            QObject::connect(action, &QAction::triggered, action, [w, command, action] {
+                // Check marks change only when the program says so.
+                if (action->isCheckable()) action->setChecked(w->checks[command] != 0);
+                // As on Windows, the command arrives after the menu has closed.
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [w, command] {
+                        if (w == mainWindow.get()) Send(w, WM_COMMAND, command, 0);
+                    },
+                    Qt::QueuedConnection);
+            });
+        }
+    }
+}
+
+int MenuBarHeight()
+{
+    if (mainWindow && mainWindow->frame) {
+        QMenuBar* bar = mainWindow->frame->menuBar();
+        return bar->heightForWidth(mainWindow->frame->width()) > 0
+                   ? bar->heightForWidth(mainWindow->frame->width())
+                   : bar->sizeHint().height();
+    }
+    if (probedMenuBarHeight < 0 && application) {
+        QMenuBar probe;
+        probe.setNativeMenuBar(false);
+        probe.addMenu(QStringLiteral("&Game"));
+        probedMenuBarHeight = probe.sizeHint().height();
+    }
+    return std::max(probedMenuBarHeight, 0);
+}
+
+void SendDeactivation(bool owned)
+{
+    PlatformWindow* w = Live(mainWindow.get());
+    if (!w) return;
+    if (owned) Send(w, WM_ENABLE, 0, 0);
+    Send(w, WM_NCACTIVATE, 0, 0);
+    Send(w, WM_ACTIVATE, 0, 0);
+    Send(w, WM_KILLFOCUS, 0, 0);
+}
+
+void SendReactivation(bool owned)
+{
+    PlatformWindow* w = Live(mainWindow.get());
+    if (!w) return;
+    if (owned) Send(w, WM_ENABLE, 1, 0);
+    Send(w, WM_NCACTIVATE, 1, 0);
+    Send(w, WM_ACTIVATE, 1, 0);
+    Send(w, WM_SETFOCUS, 0, 0);
+}
+
+// ---------------------------------------------------------------- fonts
+
+struct FontEntry {
+    QFont font;
+    int ascent = 0;
+    int height = 0;
+};
+
+std::map<std::tuple<std::string, int, int>, std::unique_ptr<FontEntry>> fontCache;
+
+void InstallFontSubstitutions()
+{
+    const QStringList families = QFontDatabase::families();
+    QStringList substitutes;
+    if (families.contains(QStringLiteral("IPAGothic"))) substitutes << QStringLiteral("IPAGothic");
+    const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+    for (const QString& family : japanese)
+        if (QFontDatabase::isFixedPitch(family) && !substitutes.contains(family))
+            substitutes << family;
+    if (substitutes.isEmpty() && !japanese.isEmpty()) substitutes << japanese.first();
+    if (!substitutes.isEmpty())
+        QFont::insertSubstitutions(QString::fromUtf8(GAME_FONT_FACE), substitutes);
+}
+
+// A cell N high and M wide on average: the largest pixel size whose cell
+// height is at most N, then the stretch that gives half-width characters an
+// advance of M and full-width ones of 2M, as the fixed-pitch face has.
+QFont MakeGameFont(const char* face, int cellHeight, int averageWidth)
+{
+    QFont font(QString::fromUtf8(face && *face ? face : GAME_FONT_FACE));
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setFixedPitch(true);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    const int height = cellHeight > 0 ? cellHeight : 16;
+    int px = height;
+    for (; px > 1; --px) {
+        font.setPixelSize(px);
+        if (QFontMetrics(font).height() <= height) break;
+    }
+    font.setPixelSize(px);
+    if (averageWidth > 0) {
+        const int base = std::clamp((200 * averageWidth + px / 2) / px, 1, 4000);
+        const QString full = QString::fromUtf8("黒");
+        int best = base, bestScore = -1;
+        for (int s = std::max(1, base - 10); s <= std::min(4000, base + 10); ++s) {
+            font.setStretch(s);
+            const QFontMetrics metrics(font);
+            const int score = 4 * std::abs(metrics.horizontalAdvance(QLatin1Char('0')) - averageWidth) +
+                              std::abs(metrics.horizontalAdvance(full) - 2 * averageWidth);
+            const int scoreFar = score * 64 + std::abs(s - base);
+            if (bestScore < 0 || scoreFar < bestScore) {
+                bestScore = scoreFar;
+                best = s;
+            }
+        }
+        font.setStretch(best);
+    }
+    return font;
+}
+
+const FontEntry& GameFontEntry(const char* face, int cellHeight, int averageWidth)
+{
+    auto key = std::make_tuple(std::string(face ? face : ""), cellHeight, averageWidth);
+    auto it = fontCache.find(key);
+    if (it == fontCache.end()) {
+        auto entry = std::make_unique<FontEntry>();
+        entry->font = MakeGameFont(face, cellHeight, averageWidth);
+        const QFontMetrics metrics(entry->font);
+        entry->ascent = metrics.ascent();
+        entry->height = metrics.height();
+        it = fontCache.emplace(key, std::move(entry)).first;
+    }
+    return *it->second;
+}
+
+// ---------------------------------------------------------------- pixels
+
+// The classic wide pen: width 1 is the pixel itself, width 2 also covers the
+// row above and the column to the left.
+void PlotPen(QImage& image, int x, int y, int width, QRgb colour)
+{
+    const int from = -(width / 2), to = from + width - 1;
+    const int w = image.width(), h = image.height();
+    for (int dy = from; dy <= to; ++dy) {
+        const int py = y + dy;
+        if (py < 0 || py >= h) continue;
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(py));
+        for (int dx = from; dx <= to; ++dx) {
+            const int px = x + dx;
+            if (px >= 0 && px < w) row[px] = colour;
+        }
+    }
+}
+
+// Move-to/line-to: every pixel from the start up to, not including, the end.
+void LineTo(QImage& image, int x1, int y1, int x2, int y2, QRgb colour, int width)
+{
+    width = std::clamp(width, 1, 64);
+    const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    int x = x1, y = y1;
+    while (x != x2 || y != y2) {
+        PlotPen(image, x, y, width, colour);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void Fill(QImage& image, int left, int top, int right, int bottom, QRgb colour)
+{
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, image.width());
+    bottom = std::min(bottom, image.height());
+    for (int y = top; y < bottom; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(row + left, row + right, colour);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Qt hooks
+
+const QImage* QtTargetImage(DrawTarget target) { return target ? &target->image : nullptr; }
+
+QWidget* QtMainWidget() { return mainWindow ? mainWindow->client.data() : nullptr; }
+
+QMainWindow* QtMainWindowWidget() { return mainWindow ? mainWindow->frame.data() : nullptr; }
+
+QMenuBar* QtMenuBar()
+{
+    return mainWindow && mainWindow->frame ? mainWindow->frame->menuBar() : nullptr;
+}
+
+QWidget* QtWindowWidget(WindowHandle window)
+{
+    PlatformWindow* w = Live(window);
+    return w ? w->frame.data() : nullptr;
+}
+
+void QtNotifyModalStart(bool owned) { SendDeactivation(owned); }
+
+void QtNotifyModalEnd(bool owned) { SendReactivation(owned); }
+
+QFont QtGameFont(const char* face, int cellHeight, int averageWidth)
+{
+    return GameFontEntry(face, cellHeight, averageWidth).font;
+}
+
+void QtResetForTest()
+{
+    if (mainWindow) DestroyWindowObjects(mainWindow.get(), false);
+    mainWindow.reset();
+    quitPosted = false;
+    quitCode = 0;
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+}
+
+// ---------------------------------------------------------------- start and end
+
+void PlatformStartup(int argc, char** argv)
+{
+    if (application) return;
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        application = existing;
+        ownApplication = false;
+    } else {
+        // QApplication keeps references to these for its whole life.
+        applicationArgc = argc;
+        applicationArgv = argv;
+        static char fallbackName[] = "kolvane";
+        static char* fallbackArgv[] = {fallbackName, nullptr};
+        if (applicationArgc <= 0 || !applicationArgv) {
+            applicationArgc = 1;
+            applicationArgv = fallbackArgv;
+        }
+        application = new QApplication(applicationArgc, applicationArgv);
+        ownApplication = true;
+    }
+    application->setQuitOnLastWindowClosed(false);
+    auto* translator = new QTranslator(application);
+    if (translator->load(QStringLiteral("qtbase_ja"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+    InstallFontSubstitutions();
+}
+
+void PlatformShutdown()
+{
+    // Sound objects must go before the application object (they crash in
+    // their destructors otherwise), and so must every widget and timer.
+    QtSoundShutdown();
+    QtResetForTest();
+    fontCache.clear();
+    if (application && ownApplication) delete application;
+    application = nullptr;
+    ownApplication = false;
+}
+
+// ---------------------------------------------------------------- window, timer, loop
+
+WindowHandle PlatformCreateMainWindow(const char* className, const char* title, int x, int y,
+                                      int outerWidth, int outerHeight, int iconId,
+                                      const MenuItemTemplate* menu, WindowProc proc)
+{
+    if (!application || !proc) return nullptr;
+    QtResetForTest();
+    auto w = std::make_unique<PlatformWindow>();
+    w->proc = proc;
+    w->buffer.window = w.get();
+    MainFrame* frame = new MainFrame(w.get());
+    w->frame = frame;
+    frame->setObjectName(QString::fromUtf8(className ? className : ""));
+    frame->setWindowTitle(QString::fromUtf8(title ? title : ""));
+    const std::uint8_t* iconData = nullptr;
+    std::size_t iconSize = 0;
+    if (FindIconResource(iconId, &iconData, &iconSize)) {
+        QPixmap icon;
+        if (icon.loadFromData(iconData, static_cast<uint>(iconSize))) frame->setWindowIcon(icon);
+    }
+    frame->menuBar()->setNativeMenuBar(false);
+    if (menu) BuildMenu(w.get(), frame->menuBar(), menu);
+    ClientWidget* client = new ClientWidget(w.get());
+    w->client = client;
+    frame->setCentralWidget(client);
+    frame->setFocusProxy(client);
+    frame->move(x, y);
+    frame->resize(std::max(outerWidth, 1), std::max(outerHeight, 1));
+    // Lay the frame out now, so that the client size is known before the
+    // window is shown (the first size message comes inside creation).
+    frame->layout()->activate();
+    const int clientWidth = client->width(), clientHeight = client->height();
+    w->buffer.image = QImage(std::max(clientWidth, 1), std::max(clientHeight, 1),
+                             QImage::Format_RGB32);
+    w->buffer.image.fill(Qt::black);
+
+    mainWindow = std::move(w);
+    PlatformWindow* handle = mainWindow.get();
+    quitPosted = false;
+    if (Send(handle, WM_CREATE, 0, 0) == -1) {
+        QtResetForTest();
+        return nullptr;
+    }
+    SendSize(handle, SIZE_RESTORED, clientWidth, clientHeight, true);
+    return handle;
+}
+
+void PlatformAdjustWindowRect(PlatformRect* rect, int hasMenu)
+{
+    // The frame and caption belong to the window manager and lie outside the
+    // window's geometry in Qt; only the menu bar is added.
+    if (rect && hasMenu) rect->top -= MenuBarHeight();
+}
+
+void PlatformShowWindow(WindowHandle window)
+{
+    PlatformWindow* w = Live(window);
+    if (!w) return;
+    w->frame->show();
+    w->frame->WatchExposure();
+    w->frame->activateWindow();
+    w->client->setFocus();
+    // Paints at once, as the classic show-and-update pair does.
+    w->paintPending = false;
+    w->inPaint = true;
+    Send(w, WM_PAINT, 0, 0);
+    w->inPaint = false;
+    if (w->client) w->client->update();
+}
+
+void PlatformGetWindowRect(WindowHandle window, PlatformRect* rect)
+{
+    PlatformWindow* w = Live(window);
+    if (!w) {
+        *rect = {0, 0, 0, 0};
+        return;
+    }
+    const QRect outer = w->frame->frameGeometry();
+    *rect = {outer.left(), outer.top(), outer.left() + outer.width(),
+             outer.top() + outer.height()};
+}
+
+void PlatformInvalidate(WindowHandle window, int erase)
+{
+    PlatformWindow* w = Live(window);
+    if (!w) return;
+    w->paintPending = true;
+    if (erase) w->erasePending = true;
+    w->client->update();
+}
+
+std::intptr_t PlatformDefaultWindowProc(WindowHandle window, unsigned message, std::uintptr_t,
+                                        std::intptr_t)
+{
+    PlatformWindow* w = Live(window);
+    if (message == WM_CLOSE && w) {
+        // Destroying: the procedure sees WM_DESTROY while the window still
+        // exists, then the window goes (later: we may be inside its events).
+        Send(w, WM_DESTROY, 0, 0);
+        w->destroyed = true;
+        DestroyWindowObjects(w, true);
+    }
+    return 0;
+}
+
+int PlatformRunMessageLoop()
+{
+    if (!application) return quitCode;
+    if (!quitPosted) {
+        loopRunning = true;
+        QApplication::exec();
+        loopRunning = false;
+    }
+    return quitCode;
+}
+
+void PlatformPostQuitMessage(int code)
+{
+    quitPosted = true;
+    quitCode = code;
+    // Ends the loop and every nested one, as the quit message does; outside
+    // the loop (tests) it is only remembered.
+    if (loopRunning) QCoreApplication::exit(code);
+}
+
+int PlatformSetTimer(WindowHandle window, unsigned id, unsigned milliseconds)
+{
+    PlatformWindow* w = Live(window);
+    if (!w) return 0;
+    std::unique_ptr<QTimer>& timer = w->timers[id];
+    if (!timer) {
+        timer = std::make_unique<QTimer>();
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer.get(), &QTimer::timeout, timer.get(),
+                         [w, id] { Send(w, WM_TIMER, id, 0); });
+    }
+    timer->start(static_cast<int>(std::min(milliseconds, 0x7FFFFFFFu)));
+    return id != 0 ? static_cast<int>(id) : 1;
+}
+
+void PlatformKillTimer(WindowHandle window, unsigned id)
+{
+    if (!window || window != mainWindow.get()) return;
+    auto it = window->timers.find(id);
+    // Only stopped: this may run inside the timer's own signal.
+    if (it != window->timers.end()) it->second->stop();
+}
+
+void PlatformCheckMenuItem(WindowHandle window, unsigned command, int checked)
+{
+    PlatformWindow* w = Live(window);
+    if (!w) return;
+    w->checks[command] = checked ? 1 : 0;
+    auto it = w->actions.find(command);
+    if (it != w->actions.end() && it->second) {
+        it->second->setCheckable(true);
+        it->second->setChecked(checked != 0);
+    }
+}
+
+int PlatformIsMenuItemChecked(WindowHandle window, unsigned command)
+{
+    PlatformWindow* w = Live(window);
+    if (!w) return 0;
+    auto it = w->actions.find(command);
+    if (it != w->actions.end() && it->second) return it->second->isChecked() ? 1 : 0;
+    auto check = w->checks.find(command);
+    return check == w->checks.end() ? 0 : check->second;
+}
+
+void PlatformGetDesktopSize(int* width, int* height)
+{
+    if (desktopWidth > 0 && desktopHeight > 0) {
+        *width = desktopWidth;
+        *height = desktopHeight;
+        return;
+    }
+    const QScreen* screen = application ? QGuiApplication::primaryScreen() : nullptr;
+    const QSize size = screen ? screen->geometry().size() : QSize(1024, 768);
+    *width = size.width();
+    *height = size.height();
+}
+
+void PlatformOverrideDesktopSize(int width, int height)
+{
+    desktopWidth = width;
+    desktopHeight = height;
+}
+
+std::uint32_t PlatformTickCount()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::uint64_t ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                             static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+    return static_cast<std::uint32_t>(ms);
+}
+
+// ---------------------------------------------------------------- pointer
+
+void PlatformSetCursor(int cursorId)
+{
+    if (!application) return;
+    if (cursorId == CURSOR_WAIT) {
+        if (QGuiApplication::overrideCursor()) QGuiApplication::changeOverrideCursor(Qt::WaitCursor);
+        else QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+void PlatformClientToScreen(WindowHandle window, PlatformPoint* point)
+{
+    PlatformWindow* w = Live(window);
+    if (!w || !point) return;
+    const QPoint p = w->client->mapToGlobal(QPoint(point->x, point->y));
+    *point = {p.x(), p.y()};
+}
+
+void PlatformSetCursorPos(int x, int y)
+{
+    if (application) QCursor::setPos(x, y);
+}
+
+// ---------------------------------------------------------------- drawing
+
+DrawTarget PlatformGetWindowTarget(WindowHandle window)
+{
+    PlatformWindow* w = Live(window);
+    return w ? &w->buffer : nullptr;
+}
+
+void PlatformReleaseTarget(WindowHandle, DrawTarget) {}
+
+DrawTarget PlatformCreateSurface(int width, int height)
+{
+    if (width <= 0 || height <= 0) return nullptr;
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) return nullptr;
+    image.fill(Qt::black);
+    auto* surface = new PlatformTarget;
+    surface->image = std::move(image);
+    return surface;
+}
+
+void PlatformDestroySurface(DrawTarget surface)
+{
+    if (surface && !surface->window) delete surface;
+}
+
+int PlatformRealizePalette(DrawTarget, const PaletteEntry*, int) { return 0; }
+
+void PlatformLine(DrawTarget target, int x1, int y1, int x2, int y2, ColorRef colour, int width)
+{
+    if (!target) return;
+    LineTo(target->image, x1, y1, x2, y2, ToRgb(colour), width);
+    Touched(target);
+}
+
+void PlatformPolyline(DrawTarget target, const PlatformPoint* points, int count, ColorRef colour,
+                      int width)
+{
+    if (!target || !points) return;
+    const QRgb rgb = ToRgb(colour);
+    for (int i = 1; i < count; ++i)
+        LineTo(target->image, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, rgb,
+               width);
+    Touched(target);
+}
+
+void PlatformEllipse(DrawTarget target, int left, int top, int right, int bottom, ColorRef fill,
+                     ColorRef outline)
+{
+    if (!target) return;
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    if (right - left < 1 || bottom - top < 1) return;
+    QPainter painter(&target->image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QRect box(left, top, right - left - 1, bottom - top - 1);
+    // A brush alone fills lopsidedly: fill with a pen of the fill colour.
+    const QColor inside = QColor::fromRgb(ToRgb(fill));
+    painter.setPen(QPen(inside, 1));
+    painter.setBrush(inside);
+    painter.drawEllipse(box);
+    painter.setPen(QPen(QColor::fromRgb(ToRgb(outline)), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(box);
+    painter.end();
+    Touched(target);
+}
+
+void PlatformFillRect(DrawTarget target, int left, int top, int right, int bottom, ColorRef colour)
+{
+    if (!target || right <= left || bottom <= top) return;
+    Fill(target->image, left, top, right, bottom, ToRgb(colour));
+    Touched(target);
+}
+
+void PlatformWhiteness(DrawTarget target, int x, int y, int width, int height)
+{
+    if (!target) return;
+    int left = x, right = x + width, top = y, bottom = y + height;
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    Fill(target->image, left, top, right, bottom, qRgb(255, 255, 255));
+    Touched(target);
+}
+
+void PlatformBlit(DrawTarget destination, int x, int y, int width, int height, DrawTarget source,
+                  int sourceX, int sourceY)
+{
+    if (!destination || !source) return;
+    // Clip to the source, then to the destination, moving both corners alike.
+    if (sourceX < 0) {
+        x -= sourceX;
+        width += sourceX;
+        sourceX = 0;
+    }
+    if (sourceY < 0) {
+        y -= sourceY;
+        height += sourceY;
+        sourceY = 0;
+    }
+    if (x < 0) {
+        sourceX -= x;
+        width += x;
+        x = 0;
+    }
+    if (y < 0) {
+        sourceY -= y;
+        height += y;
+        y = 0;
+    }
+    QImage& to = destination->image;
+    width = std::min({width, source->image.width() - sourceX, to.width() - x});
+    height = std::min({height, source->image.height() - sourceY, to.height() - y});
+    if (width <= 0 || height <= 0) return;
+    // Take the destination's bits first: it may be the source itself.
+    uchar* toBits = to.bits();
+    const uchar* fromBits = source->image.constBits();
+    const qsizetype toStride = to.bytesPerLine(), fromStride = source->image.bytesPerLine();
+    const std::size_t bytes = static_cast<std::size_t>(width) * 4;
+    const bool upward = destination == source && y > sourceY;
+    for (int i = 0; i < height; ++i) {
+        const int row = upward ? height - 1 - i : i;
+        std::memmove(toBits + (y + row) * toStride + x * 4,
+                     fromBits + (sourceY + row) * fromStride + sourceX * 4, bytes);
+    }
+    Touched(destination);
+}
+
+void PlatformTextExtent(const char* face, int cellHeight, int averageWidth, const char* text,
+                        int* width, int* height)
+{
+    if (!application) {
+        *width = 0;
+        *height = cellHeight;
+        return;
+    }
+    const FontEntry& entry = GameFontEntry(face, cellHeight, averageWidth);
+    const QFontMetrics metrics(entry.font);
+    *width = metrics.horizontalAdvance(QString::fromUtf8(text ? text : ""));
+    *height = entry.height;
+}
+
+void PlatformTextOut(DrawTarget target, int x, int y, const char* face, int cellHeight,
+                     int averageWidth, const char* text, ColorRef colour)
+{
+    if (!target || !text || !application) return;
+    const FontEntry& entry = GameFontEntry(face, cellHeight, averageWidth);
+    QPainter painter(&target->image);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(entry.font);
+    painter.setPen(QColor::fromRgb(ToRgb(colour)));
+    // Transparent background; the position is the cell's top-left corner.
+    painter.drawText(x, y + entry.ascent, QString::fromUtf8(text));
+    painter.end();
+    Touched(target);
+}
+
+// ---------------------------------------------------------------- message boxes
+
+int PlatformMessageBox(WindowHandle owner, const char* text, const char* caption, unsigned style)
+{
+    if (!application) return IDOK;
+    QWidget* parent = QtWindowWidget(owner);
+    QMessageBox box(parent);
+    box.setWindowTitle(QString::fromUtf8(caption ? caption : ""));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromUtf8(text ? text : ""));
+    switch (style & 0xF0) {
+    case 0x10: box.setIcon(QMessageBox::Critical); break;
+    case 0x20: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    QPushButton* ok = box.addButton(QMessageBox::Ok);
+    QPushButton* cancel = nullptr;
+    if ((style & 0xF) == MB_OKCANCEL) cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(cancel ? cancel : ok);
+    // Also an unowned box keeps input away from the main window.
+    box.setWindowModality(Qt::ApplicationModal);
+    const bool owned = parent != nullptr;
+    SendDeactivation(owned);
+    box.exec();
+    const int answer = cancel && box.clickedButton() != ok ? IDCANCEL : IDOK;
+    SendReactivation(owned);
+    return answer;
+}
