@@ -1,0 +1,118 @@
+// A game in the real window procedure on the headless backend: messages go
+// in as the window system would deliver them, boxes and dialogs answer from
+// the test. Positions are 8 strings of 8: 'X' black, 'O' white, '-' empty,
+// '*' an empty square with a mine under it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "core/board.h"
+#include "core/mines.h"
+#include "core/rules.h"
+#include "display/animation.h"
+#include "resources/resources.h"
+#include "shell/platform_headless.h"
+#include "shell/window.h"
+
+using Rows = std::array<const char*, 8>;
+
+inline void SetPosition(const Rows& rows)
+{
+    ResetBoard();
+    std::memset(MineLayout, 0, sizeof MineLayout);
+    std::memset(CpuMineKnowledge, 0, sizeof CpuMineKnowledge);
+    std::memset(PlayerMarks, 0, sizeof PlayerMarks);
+    std::memset(NeighbourMineCounts, 0, sizeof NeighbourMineCounts);
+    for (int row = 1; row <= 8; row++) {
+        for (int column = 1; column <= 8; column++) {
+            int s = SquareIndex(column, row);
+            switch (rows[row - 1][column - 1]) {
+            case 'X': Board[s] = SQ_BLACK; break;
+            case 'O': Board[s] = SQ_WHITE; break;
+            case '*': Board[s] = SQ_EMPTY; MineLayout[s] = 1; break;
+            default: Board[s] = SQ_EMPTY; break;
+            }
+        }
+    }
+}
+
+inline std::string BoardPicture()
+{
+    std::string out;
+    for (int row = 1; row <= 8; row++) {
+        if (row > 1) out += '/';
+        for (int column = 1; column <= 8; column++) {
+            int s = SquareIndex(column, row);
+            out += Board[s] == SQ_BLACK ? 'X' : Board[s] == SQ_WHITE ? 'O' : MineLayout[s] ? '*' : '-';
+        }
+    }
+    return out;
+}
+
+inline int Stones() { return CountBlack() + CountWhite(); }
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HeadlessReset();
+        HeadlessSetTickCount(0x1234ABCD);
+        configDir_ = std::filesystem::temp_directory_path() /
+                     ("kolvane-game-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::create_directories(configDir_);
+        HeadlessSetConfigDirectory(configDir_.string());
+        BlackPlayer = PLAYER_HUMAN;
+        WhitePlayer = PLAYER_HUMAN;
+        CpuLevel = 0;
+        MineCountSetting = 0;
+        SoundEnabled = 1;
+        PassNotice = 1;
+        ShowLegalMoves = 0;
+        ClientWidth = 640;
+        ClientHeight = 440;
+        MessageBuffer[0] = 0;
+        ClearExplosion();
+        MainWindow = PlatformCreateMainWindow("Kolvane", "Kolvane for Windows 95", 0, 0, 640, 440,
+                                              ICON_ID, KvMenu, MainWindowProc);
+        PlatformSetTimer(MainWindow, GAME_TIMER_ID, GAME_TIMER_MS);
+    }
+
+    void TearDown() override
+    {
+        MainWindow = nullptr;
+        HeadlessReset();
+        std::error_code ignored;
+        std::filesystem::remove_all(configDir_, ignored);
+    }
+
+    static std::intptr_t Send(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0)
+    {
+        return HeadlessSendMessage(message, wParam, lParam);
+    }
+    // The centre of a square at 640 x 440.
+    static std::intptr_t At(int column, int row) { return MakePointParam(40 * column + 30, 40 * row + 40); }
+    static void Click(int column, int row)
+    {
+        Send(WM_MOUSEMOVE, 0, At(column, row));
+        Send(WM_LBUTTONDOWN, 1, At(column, row));
+    }
+    static void RightClick(int column, int row) { Send(WM_RBUTTONDOWN, 2, At(column, row)); }
+    static void Key(int key) { Send(WM_KEYDOWN, static_cast<std::uintptr_t>(key)); }
+    static void Tick() { Send(WM_TIMER, GAME_TIMER_ID); }
+    static void Command(unsigned command) { Send(WM_COMMAND, command); }
+
+    // A running game in the given position.
+    static void StartIn(const Rows& rows, int side, int moveNumber = 10)
+    {
+        SetPosition(rows);
+        SideToMove = side;
+        MoveNumber = moveNumber;
+    }
+
+    std::filesystem::path configDir_;
+};
