@@ -9,14 +9,15 @@
 // lopsided; EvaluateAfterBlack rates the position with the colours exchanged
 // and negates the result.
 //
-// Everything the later steps need comes from one pass along each of the 38
-// lines of three or more squares: every run of stones on a line gives its
-// stones their line marks and frontier weight and gives the opponent a capture
-// weight at an empty end. The corner rules read those marks and weights before
-// RateSquares turns the weights into ratings.
-//
-// The working boards are 8-bit and their additions wrap: a crowding cell that
-// collects 128 or more reads as negative, and the score depends on that.
+// The line properties of every stone (open: some line through it has a free
+// end and no wall end; exposed: one end free and the other an enemy stone) and
+// the capture directions of every empty square come from runs along the four
+// line directions. They are worked out on 64-bit boards with occluded fills,
+// which gives for every stone, at once, what lies beyond each end of its run.
+// The corner rules then read those bits; the ratings and the crowding of
+// capturing squares and frontier stones are summed square by square in 8-bit
+// cells whose additions wrap: a crowding cell that collects 128 or more reads
+// as negative, and the score depends on that.
 //
 // The evaluation is written once for "the colour on the move" B, so the
 // position after a black move is rated by relabelling the colours on the fly
@@ -24,6 +25,7 @@
 #include "cpu/evaluate.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <initializer_list>
 
@@ -97,92 +99,120 @@ constexpr auto OpenStoneTable = BoardTable(OpenStoneRows);
 constexpr auto MoveSquareTable = BoardTable(MoveSquareRows);
 constexpr auto FrontierTable = BoardTable(FrontierRows);
 
-// A line to scan: first square, step, frontier step F, capture step W.
-struct EvalLine {
-    std::int8_t start;
-    std::int8_t step;
-    std::int8_t frontierStep;
-    std::int8_t captureStep;
-};
 
-constexpr std::array<EvalLine, 38> EvalLines = [] {
-    std::array<EvalLine, 38> lines{};
-    int n = 0;
-    for (int row = 1; row <= 8; ++row) lines[n++] = {static_cast<std::int8_t>(SquareIndex(1, row)), 1, 8, 1};
-    for (int column = 1; column <= 8; ++column) lines[n++] = {static_cast<std::int8_t>(SquareIndex(column, 1)), 9, 8, 1};
-    constexpr int downRight[11] = {15, 14, 13, 12, 11, 10, 19, 28, 37, 46, 55};
-    for (int start : downRight) lines[n++] = {static_cast<std::int8_t>(start), 10, 4, 2};
-    constexpr int downLeft[11] = {12, 13, 14, 15, 16, 17, 26, 35, 44, 53, 62};
-    for (int start : downLeft) lines[n++] = {static_cast<std::int8_t>(start), 8, 4, 2};
-    return lines;
+// 64-bit boards: bit (row - 1) * 8 + column - 1.
+static_assert(std::endian::native == std::endian::little, "rows are read from the board eight cells at a time");
+using Bits = std::uint64_t;
+
+constexpr Bits COLUMN_1 = 0x0101010101010101ULL;
+constexpr Bits COLUMN_8 = COLUMN_1 << 7;
+constexpr Bits NOT_COLUMN_1 = ~COLUMN_1;
+constexpr Bits NOT_COLUMN_8 = ~COLUMN_8;
+
+constexpr int BitOfSquare(int s) { return s - s / 9 - 9; }
+constexpr int SquareOfBit(int b) { return b + (b >> 3) + 10; }
+
+// The bit of each playable square, 0 at the walls.
+constexpr std::array<Bits, BOARD_CELLS> SquareBit = [] {
+    std::array<Bits, BOARD_CELLS> bits{};
+    for (int row = 1; row <= 8; ++row) {
+        for (int column = 1; column <= 8; ++column) bits[SquareIndex(column, row)] = Bits{1} << BitOfSquare(SquareIndex(column, row));
+    }
+    return bits;
 }();
 
-constexpr int OrthogonalSteps[4] = {-9, -1, 1, 9};
-constexpr int DiagonalSteps[4] = {-10, -8, 8, 10};
+// A step on the 64-bit board: shift amount (left when positive) and the
+// mask that drops squares wrapped round from the other side.
+struct Step {
+    int shift;
+    Bits mask;
+};
+constexpr Step EAST{1, NOT_COLUMN_1};        // +1
+constexpr Step WEST{-1, NOT_COLUMN_8};       // -1
+constexpr Step SOUTH{8, ~Bits{0}};           // +9
+constexpr Step NORTH{-8, ~Bits{0}};          // -9
+constexpr Step SOUTH_EAST{9, NOT_COLUMN_1};  // +10
+constexpr Step NORTH_WEST{-9, NOT_COLUMN_8}; // -10
+constexpr Step SOUTH_WEST{7, NOT_COLUMN_8};  // +8
+constexpr Step NORTH_EAST{-7, NOT_COLUMN_1}; // -8
 
-// Working cells take 8-bit additions that wrap.
-inline void AddTo(std::int8_t& cell, int amount) { cell = static_cast<std::int8_t>(cell + amount); }
-
-inline bool IsStone(int square) {
-    return Board[square] == SQ_BLACK || Board[square] == SQ_WHITE;
-}
-inline bool IsOpen(int square) { return (MarkBoard[square] & MARK_OPEN) != 0; }
-inline bool IsClosedStone(int square) { return IsStone(square) && !IsOpen(square); }
-inline int Marks(int square) { return MarkBoard[square] & (MARK_OPEN | MARK_EXPOSED); }
-
-// B is the colour taken to be on the move ("black" below), W its opponent.
-
-template <int B>
-void ScanLine(const EvalLine& line) {
-    constexpr int W = B ^ 3;
-    const int step = line.step;
-    int p = line.start;
-    int before = SQ_WALL; // every line starts next to the wall
-    for (;;) {
-        const int content = Board[p];
-        if (content == SQ_WALL) break;
-        if (content == SQ_EMPTY) {
-            before = SQ_EMPTY;
-            p += step;
-            continue;
-        }
-        const int first = p;
-        do {
-            p += step;
-        } while (Board[p] == content);
-        const int last = p - step;
-        const int after = Board[p];
-
-        if (before == SQ_EMPTY) AddTo(MarkBoard[first], line.frontierStep);
-        if (after == SQ_EMPTY) AddTo(MarkBoard[last], line.frontierStep);
-
-        if (before != SQ_WALL && after != SQ_WALL) {
-            int marks = 0;
-            int emptyEnd = 0;
-            if (before == SQ_EMPTY && after == SQ_EMPTY) {
-                marks = MARK_OPEN;
-            } else if (before == SQ_EMPTY) {
-                marks = MARK_OPEN | MARK_EXPOSED;
-                emptyEnd = first - step;
-            } else if (after == SQ_EMPTY) {
-                marks = MARK_OPEN | MARK_EXPOSED;
-                emptyEnd = p;
-            }
-            if (marks != 0) {
-                for (int s = first; s != p; s += step) MarkBoard[s] = static_cast<std::int8_t>(MarkBoard[s] | marks);
-            }
-            if (emptyEnd != 0) {
-                // The opponent of the run captures at its empty end.
-                AddTo(content == W ? MarkBoard[emptyEnd] : WeightBoard[emptyEnd], line.captureStep);
-            }
-        }
-        before = content;
-    }
+template <int shift>
+constexpr Bits Raw(Bits x) {
+    if constexpr (shift > 0) return x << shift;
+    else return x >> -shift;
 }
 
-template <int B>
-void ScanLines() {
-    for (const EvalLine& line : EvalLines) ScanLine<B>(line);
+// Every square one step on from a square of x.
+template <Step step>
+constexpr Bits Move(Bits x) { return Raw<step.shift>(x) & step.mask; }
+
+// gen and the squares of pro reached from it by repeated steps through pro.
+template <Step step>
+constexpr Bits Fill(Bits gen, Bits pro) {
+    pro &= step.mask;
+    gen |= pro & Raw<step.shift>(gen);
+    pro &= Raw<step.shift>(pro);
+    gen |= pro & Raw<2 * step.shift>(gen);
+    pro &= Raw<2 * step.shift>(pro);
+    gen |= pro & Raw<4 * step.shift>(gen);
+    return gen;
+}
+
+// What the line pass leaves for the corner rules and the sums.
+Bits OpenStones;
+Bits ExposedStones;
+Bits BlackCaptures; // empty squares where B can capture
+Bits WhiteCaptures;
+
+// Capture directions of each side, orthogonal ones (weight 1) and diagonal
+// ones (weight 2).
+Bits BlackOrthogonal[4], BlackDiagonal[4];
+Bits WhiteOrthogonal[4], WhiteDiagonal[4];
+
+inline bool IsOpen(int s) { return (OpenStones & SquareBit[s]) != 0; }
+inline bool IsExposed(int s) { return (ExposedStones & SquareBit[s]) != 0; }
+inline bool BlackCanCapture(int s) { return (BlackCaptures & SquareBit[s]) != 0; }
+inline bool WhiteCanCapture(int s) { return (WhiteCaptures & SquareBit[s]) != 0; }
+inline bool IsStone(int s) { return Board[s] == SQ_BLACK || Board[s] == SQ_WHITE; }
+inline bool IsClosedStone(int s) { return IsStone(s) && !IsOpen(s); }
+// A stone whose marks are not exactly "open": closed or exposed.
+inline bool NotPlainOpen(int s) { return !IsOpen(s) || IsExposed(s); }
+
+// Runs of k along one line direction: marks for k's stones and the capture
+// directions that the runs give the opponent at their empty ends.
+template <Step forward, Step backward>
+inline void ScanRuns(Bits k, Bits o, Bits empty, Bits& captureForward, Bits& captureBackward) {
+    const Bits emptyAhead = Move<backward>(empty); // squares whose forward neighbour is empty
+    const Bits emptyBehind = Move<forward>(empty);
+    const Bits endsEmptyAhead = Fill<backward>(k & emptyAhead, k);
+    const Bits endsEnemyAhead = Fill<backward>(k & Move<backward>(o), k);
+    const Bits endsEmptyBehind = Fill<forward>(k & emptyBehind, k);
+    const Bits endsEnemyBehind = Fill<forward>(k & Move<forward>(o), k);
+    OpenStones |= (endsEmptyAhead | endsEnemyAhead) & (endsEmptyBehind | endsEnemyBehind) & (endsEmptyAhead | endsEmptyBehind);
+    ExposedStones |= (endsEmptyAhead & endsEnemyBehind) | (endsEnemyAhead & endsEmptyBehind);
+    // The opponent captures forward from the empty square behind a run whose
+    // far end is its own stone, and backward from the one ahead.
+    captureForward = Move<backward>(k & emptyBehind & endsEnemyAhead);
+    captureBackward = Move<forward>(k & emptyAhead & endsEnemyBehind);
+}
+
+template <Step forward, Step backward>
+inline void ScanLine(Bits black, Bits white, Bits empty, int n, Bits* blackCaptures, Bits* whiteCaptures) {
+    ScanRuns<forward, backward>(white, black, empty, blackCaptures[n], blackCaptures[n + 1]);
+    ScanRuns<forward, backward>(black, white, empty, whiteCaptures[n], whiteCaptures[n + 1]);
+}
+
+void ScanLines(Bits black, Bits white) {
+    const Bits empty = ~(black | white);
+    OpenStones = ExposedStones = 0;
+    ScanLine<EAST, WEST>(black, white, empty, 0, BlackOrthogonal, WhiteOrthogonal);
+    ScanLine<SOUTH, NORTH>(black, white, empty, 2, BlackOrthogonal, WhiteOrthogonal);
+    ScanLine<SOUTH_EAST, NORTH_WEST>(black, white, empty, 0, BlackDiagonal, WhiteDiagonal);
+    ScanLine<SOUTH_WEST, NORTH_EAST>(black, white, empty, 2, BlackDiagonal, WhiteDiagonal);
+    BlackCaptures = BlackOrthogonal[0] | BlackOrthogonal[1] | BlackOrthogonal[2] | BlackOrthogonal[3] |
+                    BlackDiagonal[0] | BlackDiagonal[1] | BlackDiagonal[2] | BlackDiagonal[3];
+    WhiteCaptures = WhiteOrthogonal[0] | WhiteOrthogonal[1] | WhiteOrthogonal[2] | WhiteOrthogonal[3] |
+                    WhiteDiagonal[0] | WhiteDiagonal[1] | WhiteDiagonal[2] | WhiteDiagonal[3];
 }
 
 // Last look along an edge: an empty square or an open stone is worth 2 more.
@@ -191,9 +221,6 @@ inline int EdgeEnd(int p, int score) {
     if (Board[p] == SQ_EMPTY || IsOpen(p)) return score + 2;
     return score;
 }
-
-// A stone whose two mark bits are not exactly MARK_OPEN: closed or exposed.
-inline bool NotPlainOpen(int p) { return Marks(p) != MARK_OPEN; }
 
 template <int B>
 int BlackCornerEdge(int c, int d) {
@@ -228,9 +255,9 @@ int WhiteCornerEdge(int c, int d) {
             p += d;
         }
         score = 4 * n;
-        const int t = MarkBoard[p]; // black's capture weight at the empty square after the run
+        const bool t = BlackCanCapture(p); // at the empty square after the run
         p += d;
-        if (t != 0 && ((Board[p] == B && NotPlainOpen(p)) || Board[p] == W || Board[p] == SQ_WALL)) score = 0;
+        if (t && ((Board[p] == B && NotPlainOpen(p)) || Board[p] == W || Board[p] == SQ_WALL)) score = 0;
     }
     return EdgeEnd(p, score);
 }
@@ -249,7 +276,7 @@ int BlackTakeEdge(int c, int d) {
     constexpr int W = B ^ 3;
     int p = c + d;
     int score = 0;
-    if (Board[p] == W && (MarkBoard[p] & MARK_EXPOSED)) {
+    if (Board[p] == W && IsExposed(p)) {
         p += d; // the first stone of the run is not counted
         while (Board[p] == W) {
             score += 4;
@@ -268,9 +295,9 @@ int BlackTakeEdge(int c, int d) {
             score += 4;
             p += d;
         }
-        const int t = MarkBoard[p];
+        const bool t = BlackCanCapture(p);
         p += d;
-        if (t != 0 && (Board[p] == B || (Board[p] == W && NotPlainOpen(p)) || Board[p] == SQ_WALL)) score = 0;
+        if (t && (Board[p] == B || (Board[p] == W && NotPlainOpen(p)) || Board[p] == SQ_WALL)) score = 0;
     }
     return EdgeTail(p, d, score);
 }
@@ -280,7 +307,7 @@ int WhiteTakeEdge(int c, int d) {
     constexpr int W = B ^ 3;
     int p = c + d;
     int score = 0;
-    if (Board[p] == B && (MarkBoard[p] & MARK_EXPOSED)) {
+    if (Board[p] == B && IsExposed(p)) {
         p += d;
         while (Board[p] == B) {
             score += 4;
@@ -304,9 +331,9 @@ int WhiteTakeEdge(int c, int d) {
             score += 4;
             p += d;
         }
-        const int t = MarkBoard[p];
+        const bool t = BlackCanCapture(p);
         p += d;
-        if (t != 0 && ((Board[p] == B && NotPlainOpen(p)) || Board[p] == W || Board[p] == SQ_WALL)) score = 0;
+        if (t && ((Board[p] == B && NotPlainOpen(p)) || Board[p] == W || Board[p] == SQ_WALL)) score = 0;
     }
     return EdgeTail(p, d, score);
 }
@@ -315,11 +342,11 @@ int WhiteTakeEdge(int c, int d) {
 template <int B>
 int EdgeNeighbourValue(int s, int d, int k) {
     if (!IsOpen(s)) return 0;
-    if (MarkBoard[s] & MARK_EXPOSED) return 10;
+    if (IsExposed(s)) return 10;
     int q = s;
     while (Board[q] == k) q += d;
-    const int capture = k == B ? WeightBoard[q] : MarkBoard[q];
-    return capture != 0 ? 10 : 4;
+    const bool capture = k == B ? WhiteCanCapture(q) : BlackCanCapture(q);
+    return capture ? 10 : 4;
 }
 
 template <int B>
@@ -336,11 +363,11 @@ void ScoreCorner(int c, int d1, int d2) {
     }
     if (CpuMineKnowledge[c] == 1) return; // nobody will take a known mine
     const int diagonal = c + d1 + d2;
-    if (MarkBoard[c] != 0) {
+    if (BlackCanCapture(c)) {
         CornerScore += BlackTakeEdge<B>(c, d1) + BlackTakeEdge<B>(c, d2) + 14;
         return;
     }
-    if (WeightBoard[c] != 0) {
+    if (WhiteCanCapture(c)) {
         CornerThreat = Board[diagonal] == B ? 1 : 0;
         int v = WhiteTakeEdge<B>(c, d1);
         v += WhiteTakeEdge<B>(c, d2);
@@ -367,95 +394,149 @@ void ScoreCorner(int c, int d1, int d2) {
     }
 }
 
-// Turns a capture weight into a move rating and crowds the neighbours with it.
-inline void RateCapture(std::int8_t& cell, std::int8_t* crowding, int s) {
-    const int w = cell;
-    if (w == 0) return;
-    const int r = w < 6 ? 9 - w : 3;
-    cell = static_cast<std::int8_t>(r);
-    const int u = r + 6;
-    const int v = u + (u >> 1);
-    for (const int d : OrthogonalSteps) AddTo(crowding[s + d], v);
-    for (const int d : DiagonalSteps) AddTo(crowding[s + d], u);
-}
+inline int BitAt(Bits x, int b) { return static_cast<int>((x >> b) & 1); }
 
-template <int B>
-void RateSquares() {
-    for (int s = FIRST_SQUARE; s <= LAST_SQUARE; ++s) {
-        const int k = Board[s];
-        if (k == SQ_EMPTY) {
-            RateCapture(MarkBoard[s], BlackCrowding, s);
-            RateCapture(WeightBoard[s], WhiteCrowding, s);
-        } else if (k == SQ_BLACK || k == SQ_WHITE) {
-            WeightBoard[s] = 0;
-            const int m = MarkBoard[s];
-            if (!(m & MARK_OPEN)) {
-                ClosedBalance += k == B ? 1 : -1;
-            } else if ((m >> 2) != 0) {
-                WeightBoard[s] = static_cast<std::int8_t>(OpenStoneTable[s] + m);
-            }
-        }
-    }
+// Working cells take 8-bit additions that wrap.
+inline void AddTo(std::int8_t& cell, int amount) { cell = static_cast<std::int8_t>(cell + amount); }
+
+inline void Crowd(std::int8_t* crowding, int s, int orthogonal, int diagonal) {
+    AddTo(crowding[s - 9], orthogonal);
+    AddTo(crowding[s - 1], orthogonal);
+    AddTo(crowding[s + 1], orthogonal);
+    AddTo(crowding[s + 9], orthogonal);
+    AddTo(crowding[s - 10], diagonal);
+    AddTo(crowding[s - 8], diagonal);
+    AddTo(crowding[s + 8], diagonal);
+    AddTo(crowding[s + 10], diagonal);
 }
 
 inline int Positive(int x) { return x > 0 ? x : 0; }
 
-void SumMobility() {
-    for (int s = FIRST_SQUARE; s <= LAST_SQUARE; ++s) {
-        if (Board[s] != SQ_EMPTY) continue;
-        if (MarkBoard[s] != 0) BlackMobility += MoveSquareTable[s] + Positive(12 * MarkBoard[s] - BlackCrowding[s]);
-        if (WeightBoard[s] != 0) WhiteMobility += MoveSquareTable[s] + Positive(12 * WeightBoard[s] - WhiteCrowding[s]);
+// Rates the capturing squares of one side and sums their mobility.
+int SumMobility(Bits captures, const Bits* orthogonal, const Bits* diagonal, std::int8_t* rating, std::int8_t* crowding) {
+    for (Bits m = captures; m != 0; m &= m - 1) {
+        const int b = std::countr_zero(m);
+        const int w = BitAt(orthogonal[0], b) + BitAt(orthogonal[1], b) + BitAt(orthogonal[2], b) + BitAt(orthogonal[3], b) +
+                      2 * (BitAt(diagonal[0], b) + BitAt(diagonal[1], b) + BitAt(diagonal[2], b) + BitAt(diagonal[3], b));
+        const int r = w < 6 ? 9 - w : 3;
+        const int s = SquareOfBit(b);
+        rating[s] = static_cast<std::int8_t>(r);
+        const int u = r + 6;
+        Crowd(crowding, s, u + (u >> 1), u);
+    }
+    int mobility = 0;
+    for (Bits m = captures; m != 0; m &= m - 1) {
+        const int s = SquareOfBit(std::countr_zero(m));
+        mobility += MoveSquareTable[s] + Positive(12 * rating[s] - crowding[s]);
+    }
+    return mobility;
+}
+
+// The frontier weight of each square: 2 for every empty orthogonal
+// neighbour and 1 for every empty diagonal one, as 4-bit numbers in bit
+// planes. The two squares of each two-square corner diagonal do not count
+// each other (bits 1-8, 6-15, 48-57, 55-62).
+struct FrontierWeights {
+    Bits plane[4];
+    Bits any;
+};
+
+inline void AddPlane(Bits (&plane)[4], Bits x, int from) {
+    for (int i = from; i < 4 && x != 0; ++i) {
+        const Bits carry = plane[i] & x;
+        plane[i] ^= x;
+        x = carry;
     }
 }
 
-inline bool IsFrontierStone(int s) { return IsStone(s) && WeightBoard[s] != 0; }
-
-template <int B>
-void SpreadFrontier() {
-    std::memset(BlackCrowding + FIRST_SQUARE, 0, LAST_SQUARE - FIRST_SQUARE + 1);
-    std::memset(WhiteCrowding + FIRST_SQUARE, 0, LAST_SQUARE - FIRST_SQUARE + 1);
-    for (int s = FIRST_SQUARE; s <= LAST_SQUARE; ++s) {
-        if (!IsFrontierStone(s)) continue;
-        std::int8_t* crowding = Board[s] == B ? BlackCrowding : WhiteCrowding;
-        const int x = WeightBoard[s] + 4;
-        for (const int d : OrthogonalSteps) AddTo(crowding[s + d], x);
-        for (const int d : DiagonalSteps) AddTo(crowding[s + d], x >> 1);
-    }
+FrontierWeights WeighFrontier(Bits empty) {
+    constexpr Bits notPairSW = ~((Bits{1} << 1) | (Bits{1} << 55));
+    constexpr Bits notPairNE = ~((Bits{1} << 8) | (Bits{1} << 62));
+    constexpr Bits notPairSE = ~((Bits{1} << 6) | (Bits{1} << 48));
+    constexpr Bits notPairNW = ~((Bits{1} << 15) | (Bits{1} << 57));
+    // Squares whose neighbour in the named direction is empty.
+    const Bits n = Move<SOUTH>(empty), s = Move<NORTH>(empty);
+    const Bits e = Move<WEST>(empty), w = Move<EAST>(empty);
+    const Bits nw = Move<SOUTH_EAST>(empty) & notPairNW, se = Move<NORTH_WEST>(empty) & notPairSE;
+    const Bits ne = Move<SOUTH_WEST>(empty) & notPairNE, sw = Move<NORTH_EAST>(empty) & notPairSW;
+    FrontierWeights f{{0, 0, 0, 0}, n | s | e | w | nw | se | ne | sw};
+    for (const Bits x : {n, s, e, w}) AddPlane(f.plane, x, 1);
+    for (const Bits x : {nw, se, ne, sw}) AddPlane(f.plane, x, 0);
+    return f;
 }
 
-template <int B>
-void SumFrontier() {
-    for (int s = FIRST_SQUARE; s <= LAST_SQUARE; ++s) {
-        if (!IsFrontierStone(s)) continue;
-        const bool black = Board[s] == B;
-        const int crowding = black ? BlackCrowding[s] : WhiteCrowding[s];
-        const int value = FrontierTable[s] + Positive(10 * WeightBoard[s] - crowding) + 6;
-        (black ? BlackFrontier : WhiteFrontier) += value;
-    }
+inline int WeightAt(const FrontierWeights& f, int b) {
+    return BitAt(f.plane[0], b) | BitAt(f.plane[1], b) << 1 | BitAt(f.plane[2], b) << 2 | BitAt(f.plane[3], b) << 3;
 }
+
+// Rates the frontier stones of one colour and sums their value.
+int SumFrontier(Bits stones, const FrontierWeights& f, std::int8_t* crowding) {
+    for (Bits m = stones; m != 0; m &= m - 1) {
+        const int b = std::countr_zero(m);
+        const int s = SquareOfBit(b);
+        const int marks = BitAt(OpenStones, b) | BitAt(ExposedStones, b) << 1;
+        const int rating = OpenStoneTable[s] + marks + 4 * WeightAt(f, b);
+        WeightBoard[s] = static_cast<std::int8_t>(rating);
+        const int x = rating + 4;
+        Crowd(crowding, s, x, x >> 1);
+    }
+    int frontier = 0;
+    for (Bits m = stones; m != 0; m &= m - 1) {
+        const int s = SquareOfBit(std::countr_zero(m));
+        frontier += FrontierTable[s] + Positive(10 * WeightBoard[s] - crowding[s]) + 6;
+    }
+    return frontier;
+}
+
+// One bit per square of the given colour.
+inline Bits ColourBits(int colour) {
+    Bits bits = 0;
+    for (int row = 1; row <= 8; ++row) {
+        std::uint64_t cells;
+        std::memcpy(&cells, &Board[SquareIndex(1, row)], 8);
+        // Square codes are 0..3: pick the cells equal to colour, one byte each.
+        const std::uint64_t low = cells & COLUMN_1, high = (cells >> 1) & COLUMN_1;
+        const std::uint64_t match = colour == SQ_BLACK ? low & ~high : high & ~low;
+        // Gathers the low bit of each byte into one byte.
+        bits |= ((match * 0x0102040810204080ULL) >> 56) << (8 * (row - 1));
+    }
+    return bits;
+}
+
+inline void ClearCells(std::int8_t* board) { std::memset(board + FIRST_SQUARE, 0, LAST_SQUARE - FIRST_SQUARE + 1); }
 
 // The score of the Board with colour B on the move, from B's side.
 template <int B>
 int Evaluate() {
-    BlackMobility = WhiteMobility = CornerScore = ClosedBalance = BlackFrontier = WhiteFrontier = 0;
+    const Bits black = ColourBits(B);
+    const Bits white = ColourBits(B ^ 3);
+    const Bits empty = ~(black | white);
+    CornerScore = 0;
     CornerThreat = 0;
-    constexpr int cells = LAST_SQUARE - FIRST_SQUARE + 1;
-    std::memset(MarkBoard + FIRST_SQUARE, 0, cells);
-    std::memset(WeightBoard + FIRST_SQUARE, 0, cells);
-    std::memset(BlackCrowding + FIRST_SQUARE, 0, cells);
-    std::memset(WhiteCrowding + FIRST_SQUARE, 0, cells);
+    ClearCells(MarkBoard);
+    ClearCells(WeightBoard);
+    ClearCells(BlackCrowding);
+    ClearCells(WhiteCrowding);
 
-    ScanLines<B>();
-    // The corners read the capture weights and marks before RateSquares
-    // overwrites them.
+    ScanLines(black, white);
     ScoreCorner<B>(10, 1, 9);
     ScoreCorner<B>(73, 1, -9);
     ScoreCorner<B>(17, -1, 9);
     ScoreCorner<B>(80, -1, -9);
-    RateSquares<B>();
-    SumMobility();
-    SpreadFrontier<B>();
-    SumFrontier<B>();
+
+    const Bits closed = (black | white) & ~OpenStones;
+    ClosedBalance = std::popcount(black & closed) - std::popcount(white & closed);
+
+    BlackMobility = SumMobility(BlackCaptures, BlackOrthogonal, BlackDiagonal, MarkBoard, BlackCrowding);
+    WhiteMobility = SumMobility(WhiteCaptures, WhiteOrthogonal, WhiteDiagonal, WeightBoard, WhiteCrowding);
+
+    ClearCells(BlackCrowding);
+    ClearCells(WhiteCrowding);
+    const FrontierWeights weights = WeighFrontier(empty);
+    const Bits frontier = OpenStones & weights.any;
+    BlackFrontier = SumFrontier(black & frontier, weights, BlackCrowding);
+    WhiteFrontier = SumFrontier(white & frontier, weights, WhiteCrowding);
+
     return BlackMobility - WhiteMobility + 25 * CornerScore + 100 * ClosedBalance - BlackFrontier + WhiteFrontier;
 }
 

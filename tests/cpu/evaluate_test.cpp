@@ -10,6 +10,7 @@
 #include "core/mines.h"
 #include "core/rules.h"
 #include "cpu/evaluate.h"
+#include "evaluate_reference.h"
 
 namespace {
 
@@ -193,6 +194,47 @@ TEST(Evaluate, MinesOnlyCountInEmptyCorners) {
     std::memset(MineLayout, 0, sizeof MineLayout);
     std::memset(PlayerMarks, 0, sizeof PlayerMarks);
     std::memset(NeighbourMineCounts, 0, sizeof NeighbourMineCounts);
+    std::memset(CpuMineKnowledge, 0, sizeof CpuMineKnowledge);
+}
+
+// Positions from random play (dense and quiet), random fillings (ragged
+// edges, isolated stones) and known mines in corners, against the
+// line-walking oracle, term by term.
+TEST(Evaluate, AgreesWithTheLineWalkingOracle) {
+    std::mt19937 rng(5150);
+    auto compare = [](int i) {
+        const int white = EvaluateAfterWhite();
+        const int terms[] = {BlackMobility, WhiteMobility, CornerScore, ClosedBalance, BlackFrontier, WhiteFrontier};
+        ASSERT_EQ(white, reference::EvaluateAfterWhite()) << "position " << i;
+        const int expected[] = {reference::BlackMobility, reference::WhiteMobility, reference::CornerScore,
+                                reference::ClosedBalance, reference::BlackFrontier, reference::WhiteFrontier};
+        for (int t = 0; t < 6; ++t) ASSERT_EQ(terms[t], expected[t]) << "position " << i << " term " << t;
+        ASSERT_EQ(EvaluateAfterBlack(), reference::EvaluateAfterBlack()) << "position " << i;
+    };
+    std::uniform_int_distribution<int> coin(0, 3);
+    for (int i = 0; i < 3000; ++i) {
+        RandomPosition(rng);
+        for (const int corner : {10, 17, 73, 80}) CpuMineKnowledge[corner] = static_cast<std::int8_t>(coin(rng) == 0);
+        compare(i);
+    }
+    for (int game = 0; game < 60; ++game) {
+        ResetBoard();
+        std::memset(CpuMineKnowledge, 0, sizeof CpuMineKnowledge);
+        int side = SQ_BLACK;
+        for (int move = 0; move < 60; ++move) {
+            int legal[64];
+            int n = 0;
+            for (int pass = 0; pass < 2 && n == 0; ++pass) {
+                if (pass == 1) side = Opponent(side);
+                for (int s = FIRST_SQUARE; s <= LAST_SQUARE; ++s)
+                    if (IsLegalMove(s, side)) legal[n++] = s;
+            }
+            if (n == 0) break;
+            MakeMove(legal[std::uniform_int_distribution<int>(0, n - 1)(rng)], side);
+            side = Opponent(side);
+            compare(game * 100 + move);
+        }
+    }
     std::memset(CpuMineKnowledge, 0, sizeof CpuMineKnowledge);
 }
 
