@@ -175,7 +175,7 @@ class GameQtTest : public QObject {
         bool ran = false;
         onModal_ = [&](QWidget* w) {
             auto* dialog = qobject_cast<QDialog*>(w);
-            if (!dialog || ran) return;
+            if (!dialog || qobject_cast<QMessageBox*>(w) || ran) return;
             ran = true;
             script(dialog);
         };
@@ -459,6 +459,8 @@ private slots:
         WithSettingsDialog([](QDialog* d) {
             QCOMPARE(d->windowTitle(), QString::fromUtf8("ゲーム設定"));
             QCOMPARE(d->size(), QSize(280, 149));
+            // Placed from the owner's client area.
+            QCOMPARE(d->pos(), Client()->mapToGlobal(QPoint(0, 0)) + QPoint(35, 35));
             QCOMPARE(Control<QPushButton>(d, IDOK)->geometry(), QRect(189, 14, 70, 25));
             QVERIFY(Control<QPushButton>(d, IDOK)->isDefault());
             QCOMPARE(Control<QPushButton>(d, IDCANCEL)->text(), QString::fromUtf8("ｷｬﾝｾﾙ"));
@@ -570,6 +572,37 @@ private slots:
         QCOMPARE(WhitePlayer, PLAYER_HUMAN);
         QCOMPARE(MineCountSetting, 9);
         QCOMPARE(CpuLevel, 1);
+    }
+
+    // A dialog opened from the menu tells the main window it lost
+    // activation; that lets the ticks through, and the computer goes on
+    // playing while the dialog is open.
+    void gameGoesOnWhileTheSettingsDialogIsOpen()
+    {
+        WhitePlayer = PLAYER_CPU;
+        Choose(CMD_NEW_GAME);
+        QPoint at = SquarePoint(4, 3);
+        QTest::mouseMove(Client(), at);
+        QTest::mouseClick(Client(), Qt::LeftButton, {}, at);
+        QCOMPARE(MoveNumber, 2);
+        PlatformSetTimer(MainWindow, GAME_TIMER_ID, GAME_TIMER_MS);
+        QElapsedTimer open;
+        open.start();
+        int seenMoveNumber = 0;
+        // Held open until the computer has moved or time is up.
+        onModal_ = [&](QWidget* w) {
+            auto* d = qobject_cast<QDialog*>(w);
+            if (!d || qobject_cast<QMessageBox*>(w)) return;
+            if (MoveNumber == 3 || open.elapsed() > 5000) {
+                seenMoveNumber = MoveNumber;
+                QTest::keyClick(d, Qt::Key_Escape);
+            }
+        };
+        Choose(CMD_SETTINGS);
+        QVERIFY(!QApplication::activeModalWidget());
+        PlatformKillTimer(MainWindow, GAME_TIMER_ID);
+        QCOMPARE(seenMoveNumber, 3);
+        QCOMPARE(SideToMove, SQ_BLACK);
     }
 
     // Thousands of seeded random events through the real window, boxes and
