@@ -1,11 +1,15 @@
-// The Qt backend's sound and settings folder, offscreen, on a machine without
-// a sound server: sounds stay silent, one line says so, nothing crashes, and
-// the settings file lands in the user's configuration folder.
+// The Qt backend's sound and settings, offscreen, on a machine without a
+// sound server: sounds stay silent, one line says so, nothing crashes; the
+// settings file lands in the user's configuration folder, and whatever it says
+// of the window, the real window comes up where it can be seen.
+#include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QObject>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +21,7 @@
 #include "resources/resources.h"
 #include "shell/platform.h"
 #include "shell/platform_qt.h"
+#include "shell/window.h"
 
 namespace {
 
@@ -51,7 +56,7 @@ std::vector<std::uint8_t> Image(const char* name)
 
 } // namespace
 
-class SoundQtTest : public QObject {
+class SoundSettingsQtTest : public QObject {
     Q_OBJECT
 private slots:
     void withoutADeviceEverySoundIsSilentWithOneLine()
@@ -103,6 +108,50 @@ private slots:
         QVERIFY(QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + "/kolvane/KOLVANE.INI"));
         QCOMPARE(PlatformGetProfileInt("KOLVANE", "MINE", 30, "KOLVANE.INI"), 12);
     }
+
+    void windowFromTheFileStaysOnTheDesktop_data()
+    {
+        QTest::addColumn<QString>("windowSize");
+        QTest::addColumn<QRect>("client"); // x, y of the outer window; client size
+        QTest::newRow("reachable, partly off the left") << "-100,20,640,440" << QRect(-100, 20, 640, 440);
+        QTest::newRow("two numbers") << "100,50" << QRect(100, 50, 640, 440);
+        QTest::newRow("far away and huge") << "-99999,99999,100000,-5" << QRect();
+        QTest::newRow("all zero") << "0,0,0,0" << QRect();
+    }
+
+    void windowFromTheFileStaysOnTheDesktop()
+    {
+        QFETCH(QString, windowSize);
+        QFETCH(QRect, client);
+        PlatformOverrideDesktopSize(1024, 768);
+        const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME") + "/kolvane";
+        QDir().mkpath(folder);
+        QFile file(folder + "/KOLVANE.INI");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(("[KOLVANE]\nWINDOWSIZE=" + windowSize + "\n").toUtf8());
+        file.close();
+
+        QVERIFY(OpenMainWindow());
+        PlatformShowWindow(MainWindow);
+        QVERIFY(QTest::qWaitForWindowExposed(QtMainWindowWidget()));
+        PlatformRect outer{};
+        PlatformGetWindowRect(MainWindow, &outer);
+        if (!client.isNull()) {
+            QCOMPARE(QRect(outer.left, outer.top, ClientWidth, ClientHeight), client);
+        } else {
+            QVERIFY(ClientWidth >= 1 && ClientWidth <= 1024);
+            QVERIFY(ClientHeight >= 1 && ClientHeight <= 768);
+            // A grip of the window, its top edge included, stays on the desktop.
+            const int across = std::min(outer.right, 1024) - std::max(outer.left, 0);
+            const int down = std::min(outer.bottom, 768) - std::max(outer.top, 0);
+            QVERIFY(across >= std::min(32, outer.right - outer.left));
+            QVERIFY(down >= std::min(16, outer.bottom - outer.top));
+            QVERIFY(outer.top >= -16);
+        }
+        QtResetForTest();
+        PlatformOverrideDesktopSize(0, 0);
+        QFile::remove(folder + "/KOLVANE.INI");
+    }
 };
 
 int main(int argc, char** argv)
@@ -115,11 +164,11 @@ int main(int argc, char** argv)
     PlatformStartup(argc, argv);
     int code = 0;
     {
-        SoundQtTest test;
+        SoundSettingsQtTest test;
         code = QTest::qExec(&test, argc, argv);
     }
     PlatformShutdown();
     return code;
 }
 
-#include "sound_qt_test.moc"
+#include "sound_settings_qt_test.moc"
