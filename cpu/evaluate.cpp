@@ -178,28 +178,33 @@ inline bool IsClosedStone(int s) { return IsStone(s) && !IsOpen(s); }
 // A stone whose marks are not exactly "open": closed or exposed.
 inline bool NotPlainOpen(int s) { return !IsOpen(s) || IsExposed(s); }
 
-// Runs of k along one line direction: marks for k's stones and the capture
-// directions that the runs give the opponent at their empty ends.
-template <Step forward, Step backward>
-inline void ScanRuns(Bits k, Bits o, Bits empty, Bits& captureForward, Bits& captureBackward) {
-    const Bits emptyAhead = Move<backward>(empty); // squares whose forward neighbour is empty
-    const Bits emptyBehind = Move<forward>(empty);
-    const Bits endsEmptyAhead = Fill<backward>(k & emptyAhead, k);
-    const Bits endsEnemyAhead = Fill<backward>(k & Move<backward>(o), k);
-    const Bits endsEmptyBehind = Fill<forward>(k & emptyBehind, k);
-    const Bits endsEnemyBehind = Fill<forward>(k & Move<forward>(o), k);
-    OpenStones |= (endsEmptyAhead | endsEnemyAhead) & (endsEmptyBehind | endsEnemyBehind) & (endsEmptyAhead | endsEmptyBehind);
-    ExposedStones |= (endsEmptyAhead & endsEnemyBehind) | (endsEnemyAhead & endsEmptyBehind);
-    // The opponent captures forward from the empty square behind a run whose
-    // far end is its own stone, and backward from the one ahead.
-    captureForward = Move<backward>(k & emptyBehind & endsEnemyAhead);
-    captureBackward = Move<forward>(k & emptyAhead & endsEnemyBehind);
-}
-
+// Runs along one line direction, both colours at once: a fill passes from a
+// stone to its neighbour only when the two have the same colour, so it
+// follows each run to its end.
 template <Step forward, Step backward>
 inline void ScanLine(Bits black, Bits white, Bits empty, int n, Bits* blackCaptures, Bits* whiteCaptures) {
-    ScanRuns<forward, backward>(white, black, empty, blackCaptures[n], blackCaptures[n + 1]);
-    ScanRuns<forward, backward>(black, white, empty, whiteCaptures[n], whiteCaptures[n + 1]);
+    const Bits stones = black | white;
+    const Bits sameAhead = (black & Move<backward>(black)) | (white & Move<backward>(white));
+    const Bits sameBehind = (black & Move<forward>(black)) | (white & Move<forward>(white));
+    const Bits emptyAhead = Move<backward>(empty); // squares whose forward neighbour is empty
+    const Bits emptyBehind = Move<forward>(empty);
+    const Bits enemyAhead = (black & Move<backward>(white)) | (white & Move<backward>(black));
+    const Bits enemyBehind = (black & Move<forward>(white)) | (white & Move<forward>(black));
+    // For every stone, what lies beyond each end of its run.
+    const Bits endsEmptyAhead = Fill<backward>(stones & emptyAhead, sameAhead);
+    const Bits endsEnemyAhead = Fill<backward>(enemyAhead, sameAhead);
+    const Bits endsEmptyBehind = Fill<forward>(stones & emptyBehind, sameBehind);
+    const Bits endsEnemyBehind = Fill<forward>(enemyBehind, sameBehind);
+    OpenStones |= (endsEmptyAhead | endsEnemyAhead) & (endsEmptyBehind | endsEnemyBehind) & (endsEmptyAhead | endsEmptyBehind);
+    ExposedStones |= (endsEmptyAhead & endsEnemyBehind) | (endsEnemyAhead & endsEmptyBehind);
+    // A side captures forward from the empty square behind an enemy run whose
+    // far end is its own stone, and backward from the one ahead.
+    const Bits startsBehind = emptyBehind & endsEnemyAhead;
+    const Bits startsAhead = emptyAhead & endsEnemyBehind;
+    blackCaptures[n] = Move<backward>(white & startsBehind);
+    blackCaptures[n + 1] = Move<forward>(white & startsAhead);
+    whiteCaptures[n] = Move<backward>(black & startsBehind);
+    whiteCaptures[n + 1] = Move<forward>(black & startsAhead);
 }
 
 void ScanLines(Bits black, Bits white) {
