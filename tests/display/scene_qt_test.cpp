@@ -322,6 +322,38 @@ private slots:
         }
     }
 
+    // Which status lines carry text in each state of the game.
+    void panelLinesByState()
+    {
+        const char* const blocked[8] = {
+            "X-------", "--------", "--------", "--------",
+            "--------", "--------", "--------", "-------X",
+        };
+        struct LineCase {
+            int moveNumber;
+            bool noMoves;
+            bool first, second;
+        };
+        const LineCase cases[] = {
+            {0, false, true, true},    // title and level
+            {5, false, true, true},    // move number and turn
+            {5, true, false, false},   // neither side can move
+            {-1, false, true, false},  // game over
+        };
+        NewScene(640, 440);
+        for (const LineCase& c : cases) {
+            if (c.noMoves) SetPosition(blocked);
+            else StartPosition();
+            MoveNumber = c.moveNumber;
+            RedrawAll(MainWindow);
+            const QImage& s = Surface();
+            const int firstInk = CountIn(s, 395, 60 - 16, 640, 60 + 16, Colour(0, 0, 0));
+            const int secondInk = CountIn(s, 395, 100 - 16, 640, 100 + 16, Colour(0, 0, 0));
+            QCOMPARE(firstInk > 0, c.first);
+            QCOMPARE(secondInk > 0, c.second);
+        }
+    }
+
     // The flash is on the window only, over the board area; the turning
     // frames go into the surface (wiping the legal-move colour) and reach the
     // window with the cursor frame.
