@@ -624,6 +624,8 @@ void PlatformStartup(int argc, char** argv)
         ownApplication = true;
     }
     application->setQuitOnLastWindowClosed(false);
+    // Ties the window to its installed menu entry and icon (Wayland app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.kolvane.Kolvane"));
     auto* translator = new QTranslator(application);
     if (translator->load(QStringLiteral("qtbase_ja"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
