@@ -86,6 +86,8 @@ bool quitPosted = false;
 int quitCode = 0;
 int desktopWidth = 0, desktopHeight = 0;
 int probedMenuBarHeight = -1;
+// A destroyed window's widgets waiting for the loop to delete them.
+QPointer<QMainWindow> dyingFrame;
 
 constexpr const char* GAME_FONT_FACE = "ＭＳ ゴシック";
 
@@ -356,8 +358,12 @@ void DestroyWindowObjects(PlatformWindow* w, bool later)
         w->frame = nullptr;
         w->client = nullptr;
         frame->hide();
-        if (later) frame->deleteLater();
-        else delete frame;
+        if (later) {
+            frame->deleteLater();
+            dyingFrame = frame;
+        } else {
+            delete frame;
+        }
     }
     w->actions.clear();
 }
@@ -596,6 +602,8 @@ QFont QtGameFont(const char* face, int cellHeight, int averageWidth)
 void QtResetForTest()
 {
     if (mainWindow) DestroyWindowObjects(mainWindow.get(), false);
+    // Its widgets point at the window record: they go first.
+    delete dyingFrame.data();
     mainWindow.reset();
     quitPosted = false;
     quitCode = 0;
