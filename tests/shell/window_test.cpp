@@ -173,6 +173,7 @@ private slots:
         QTEST(rect.left, "x");
         QTEST(rect.top, "y");
         QCOMPARE(QtMainWindowWidget()->windowTitle(), QString("Kolvane for Windows 95"));
+        QVERIFY(!QtMainWindowWidget()->windowIcon().isNull());
     }
 
     void clientAreaIsTheGameSizeWithTheMenuOutside()
@@ -579,6 +580,24 @@ private slots:
         for (const Message& m : received)
             if (m.message == WM_MOUSEMOVE)
                 QCOMPARE(m.lParam, MakePointParam(client.x() + 5, client.y() + 6));
+    }
+
+    void quickSecondLeftClickPlacesNothing()
+    {
+        // The first press starts a game; the double-click message that
+        // follows goes to default processing, so no stone lands on d3.
+        PlatformOverrideDesktopSize(1024, 768);
+        QVERIFY(OpenMainWindow());
+        PlatformShowWindow(MainWindow);
+        QVERIFY(QTest::qWaitForWindowExposed(QtMainWindowWidget()));
+        BlackPlayer = WhitePlayer = PLAYER_HUMAN;
+        QCOMPARE(MoveNumber, 0);
+        const QPoint d3 = QtMainWidget()->mapTo(QtMainWindowWidget(), QPoint(190, 160));
+        QTest::mouseDClick(QtMainWindowWidget()->windowHandle(), Qt::LeftButton, {}, d3);
+        QCOMPARE(MoveNumber, 1);
+        QCOMPARE(int(Board[SquareIndex(4, 3)]), SQ_EMPTY);
+        QTest::mouseClick(QtMainWindowWidget()->windowHandle(), Qt::LeftButton, {}, d3);
+        QCOMPARE(MoveNumber, 2); // a single click does move
     }
 
     void paintOnlyWhenTheSystemAsks()
