@@ -14,6 +14,7 @@
 #include "core/board.h"
 #include "core/mines.h"
 #include "cpu/evaluate.h"
+#include "cpu/flips.h"
 #include "cpu/moves.h"
 
 std::uint64_t SolveNodeCount = 0;
@@ -29,14 +30,6 @@ inline std::int16_t Negate16(int score)
 {
     return static_cast<std::int16_t>(0u - static_cast<unsigned>(score));
 }
-
-inline int LastEmptySquare()
-{
-    const std::int8_t* e = EmptySquareList;
-    while (Board[*e] != SQ_EMPTY) ++e;
-    return *e;
-}
-
 } // namespace
 
 void SearchRootEnd(SearchNode* root, int depth, int window)
@@ -50,9 +43,9 @@ void SearchRootEnd(SearchNode* root, int depth, int window)
         return;
     }
     for (SearchNode* c = root->firstChild; c != nullptr; c = c->nextSibling) {
-        PlayBlack(c->move);
+        flips::PlayBlack(c->move);
         c->value = Truncate16(EvaluateAfterBlack());
-        TakeBackBlack();
+        flips::TakeBackBlack();
     }
     SortChildren(root);
     root->move = root->firstChild->move;
@@ -60,9 +53,9 @@ void SearchRootEnd(SearchNode* root, int depth, int window)
 
     while (root->firstChild != nullptr) {
         SearchNode* c = root->firstChild;
-        PlayBlack(c->move);
+        flips::PlayBlack(c->move);
         const int v = SearchMinEnd(c, depth - 1, root->value);
-        TakeBackBlack();
+        flips::TakeBackBlack();
         if (v > root->value) {
             root->value = Truncate16(v);
             root->move = c->move;
@@ -89,9 +82,9 @@ int SearchMinEnd(SearchNode* node, int depth, int alpha)
         }
         if (depth >= END_WHITE_PRESORT_DEPTH && first->nextSibling != nullptr) {
             for (SearchNode* c = first; c != nullptr; c = c->nextSibling) {
-                PlayWhite(c->move);
+                flips::PlayWhite(c->move);
                 c->value = Negate16(EvaluateAfterWhite());
-                TakeBackWhite();
+                flips::TakeBackWhite();
             }
             SortChildren(node);
         }
@@ -105,9 +98,9 @@ int SearchMinEnd(SearchNode* node, int depth, int alpha)
         SearchNode* c = node->firstChild;
         int v;
         if (c->move != 0) {
-            PlayWhite(c->move);
+            flips::PlayWhite(c->move);
             v = SearchMaxEnd(c, depth - 1, node->value);
-            TakeBackWhite();
+            flips::TakeBackWhite();
         } else {
             // A pass fills no square.
             v = SearchMaxEnd(c, depth, node->value);
@@ -149,9 +142,9 @@ int SearchMaxEnd(SearchNode* node, int depth, int beta)
         }
         if (depth >= END_BLACK_PRESORT_DEPTH && first->nextSibling != nullptr) {
             for (SearchNode* c = first; c != nullptr; c = c->nextSibling) {
-                PlayBlack(c->move);
+                flips::PlayBlack(c->move);
                 c->value = Truncate16(EvaluateAfterBlack());
-                TakeBackBlack();
+                flips::TakeBackBlack();
             }
             SortChildren(node);
         }
@@ -166,9 +159,9 @@ int SearchMaxEnd(SearchNode* node, int depth, int beta)
         if (NodePoolFreeCount > keepTree && c->value < beta) return c->value;
         int v;
         if (c->move != 0) {
-            PlayBlack(c->move);
+            flips::PlayBlack(c->move);
             v = SearchMinEnd(c, depth - 1, node->value);
-            TakeBackBlack();
+            flips::TakeBackBlack();
         } else {
             v = SearchMinEnd(c, depth, node->value);
         }
@@ -179,30 +172,135 @@ int SearchMaxEnd(SearchNode* node, int depth, int beta)
     return node->value;
 }
 
-int SolveBlack(int depth, int alpha, int beta, int moved)
+// The solver does what a search over PlayBlack and PlayWhite would do, but on
+// a private copy of the position as two 64-bit sets of stones, so that a
+// move is a handful of mask operations and a take-back is nothing at all;
+// the Board itself is never touched. It walks only the squares still empty,
+// in EmptySquareList order: a linked copy of the list, from which a square is
+// unlinked while it is filled and relinked in place afterwards, so the order
+// of the moves tried is exactly that of the list.
+namespace {
+
+using Stones = std::uint64_t;
+
+// Bit 8 x (row - 1) + (column - 1). Steps in DirectionOffsets order; the
+// first four walk towards lower bits, the last four towards higher ones.
+constexpr int ROW_STEP[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+constexpr int COLUMN_STEP[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+
+struct RayTable {
+    Stones ray[64][8];
+    Stones neighbours[64];
+};
+
+constexpr RayTable MakeRays()
+{
+    RayTable t{};
+    for (int bit = 0; bit < 64; ++bit) {
+        for (int d = 0; d < 8; ++d) {
+            Stones r = 0;
+            int row = bit / 8 + ROW_STEP[d];
+            int column = bit % 8 + COLUMN_STEP[d];
+            while (row >= 0 && row < 8 && column >= 0 && column < 8) {
+                r |= Stones{1} << (row * 8 + column);
+                row += ROW_STEP[d];
+                column += COLUMN_STEP[d];
+            }
+            t.ray[bit][d] = r;
+            row = bit / 8 + ROW_STEP[d];
+            column = bit % 8 + COLUMN_STEP[d];
+            if (row >= 0 && row < 8 && column >= 0 && column < 8) t.neighbours[bit] |= Stones{1} << (row * 8 + column);
+        }
+    }
+    return t;
+}
+
+constexpr RayTable Rays = MakeRays();
+
+inline int CountStones(Stones x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
+// The opponent stones that a stone of the mover on bit flips: along each ray
+// the run of opponent stones up to the first square that is not one, when
+// that square holds a stone of the mover.
+inline Stones Flips(int bit, Stones mover, Stones opponent)
+{
+    // Without branches: a ray whose nearest stopper is missing or not the
+    // mover's contributes an empty mask.
+    const Stones* ray = Rays.ray[bit];
+    Stones flipped = 0;
+    for (int d = 0; d < 4; ++d) {
+        const Stones stop = ray[d] & ~opponent;
+        const Stones nearest = (Stones{1} << (63 - __builtin_clzll(stop | 1))) & stop;
+        const Stones closes = 0 - static_cast<Stones>((nearest & mover) != 0);
+        flipped |= ray[d] & ~((nearest << 1) - 1) & closes;
+    }
+    for (int d = 4; d < 8; ++d) {
+        const Stones stop = ray[d] & ~opponent;
+        const Stones nearest = stop & (0 - stop);
+        const Stones closes = 0 - static_cast<Stones>((nearest & mover) != 0);
+        flipped |= ray[d] & (nearest - 1) & closes;
+    }
+    return flipped;
+}
+
+struct EmptyLink {
+    int bit;
+    EmptyLink* next;
+};
+
+EmptyLink SolveEmpties[61];
+EmptyLink SolveHead;
+Stones KnownMines;
+
+inline int BitOfSquare(int square) { return (square / 9 - 1) * 8 + square % 9 - 1; }
+
+int SolveWhiteBits(Stones black, Stones white, int difference, int depth, int alpha, int beta, int moved);
+
+int SolveBlackBits(Stones black, Stones white, int difference, int depth, int alpha, int beta, int moved)
 {
     ++SolveNodeCount;
-    if (depth < 1) return DiscDifference;
+    if (depth < 1) return difference;
     if (depth == 1) {
-        const int s = LastEmptySquare();
-        const int n = CountBlackFlips(s);
+        // The last square is scored without playing it.
+        if (SolveHead.next == nullptr) return difference;
+        const int bit = SolveHead.next->bit;
+        const bool mine = (KnownMines >> bit) & 1;
+        const int n = CountStones(Flips(bit, black, white));
         if (n > 0) {
             // A known mine turns the square white with white's flips.
-            if (CpuMineKnowledge[s] == MINE_KNOWN) return DiscDifference - 2 * CountWhiteFlips(s) - 1;
-            return DiscDifference + 2 * n + 1;
+            if (mine) return difference - 2 * CountStones(Flips(bit, white, black)) - 1;
+            return difference + 2 * n + 1;
         }
-        const int m = CountWhiteFlips(s);
-        if (m == 0) return DiscDifference;
-        if (CpuMineKnowledge[s] == MINE_KNOWN) return DiscDifference + 2 * CountBlackFlips(s) + 1;
-        return DiscDifference - 2 * m - 1;
+        const int m = CountStones(Flips(bit, white, black));
+        if (m == 0) return difference;
+        if (mine) return difference + 1; // black's stone, flipping nothing
+        return difference - 2 * m - 1;
     }
     int best = alpha;
     bool found = false;
-    for (const std::int8_t* e = EmptySquareList; *e != 0; ++e) {
-        const int s = *e;
-        if (Board[s] != SQ_EMPTY || PlayBlack(s) == 0) continue;
-        const int v = SolveWhite(depth - 1, best, beta, 1);
-        TakeBackBlack();
+    for (EmptyLink *prev = &SolveHead, *link = SolveHead.next; link != nullptr; prev = link, link = link->next) {
+        const int bit = link->bit;
+        if ((Rays.neighbours[bit] & white) == 0) continue;
+        const Stones f = Flips(bit, black, white);
+        if (f == 0) continue;
+        const Stones placed = Stones{1} << bit;
+        prev->next = link->next;
+        int v;
+        if (KnownMines & placed) {
+            const Stones g = Flips(bit, white, black);
+            v = SolveWhiteBits(black & ~g, white | g | placed, difference - 2 * CountStones(g) - 1, depth - 1, best,
+                               beta, 1);
+        } else {
+            v = SolveWhiteBits(black | f | placed, white & ~f, difference + 2 * CountStones(f) + 1, depth - 1, best,
+                               beta, 1);
+        }
+        prev->next = link;
         found = true;
         if (v > best) {
             best = v;
@@ -210,33 +308,47 @@ int SolveBlack(int depth, int alpha, int beta, int moved)
         }
     }
     if (found) return best;
-    if (moved != 0) return SolveWhite(depth, best, beta, 0);
-    return DiscDifference;
+    if (moved != 0) return SolveWhiteBits(black, white, difference, depth, best, beta, 0);
+    return difference;
 }
 
-int SolveWhite(int depth, int alpha, int beta, int moved)
+int SolveWhiteBits(Stones black, Stones white, int difference, int depth, int alpha, int beta, int moved)
 {
     ++SolveNodeCount;
-    if (depth < 1) return DiscDifference;
+    if (depth < 1) return difference;
     if (depth == 1) {
-        const int s = LastEmptySquare();
-        const int m = CountWhiteFlips(s);
+        if (SolveHead.next == nullptr) return difference;
+        const int bit = SolveHead.next->bit;
+        const bool mine = (KnownMines >> bit) & 1;
+        const int m = CountStones(Flips(bit, white, black));
         if (m > 0) {
-            if (CpuMineKnowledge[s] == MINE_KNOWN) return DiscDifference + 2 * CountBlackFlips(s) + 1;
-            return DiscDifference - 2 * m - 1;
+            if (mine) return difference + 2 * CountStones(Flips(bit, black, white)) + 1;
+            return difference - 2 * m - 1;
         }
-        const int n = CountBlackFlips(s);
-        if (n == 0) return DiscDifference;
-        if (CpuMineKnowledge[s] == MINE_KNOWN) return DiscDifference - 2 * CountWhiteFlips(s) - 1;
-        return DiscDifference + 2 * n + 1;
+        const int n = CountStones(Flips(bit, black, white));
+        if (n == 0) return difference;
+        if (mine) return difference - 1; // white's stone, flipping nothing
+        return difference + 2 * n + 1;
     }
     int best = beta;
     bool found = false;
-    for (const std::int8_t* e = EmptySquareList; *e != 0; ++e) {
-        const int s = *e;
-        if (Board[s] != SQ_EMPTY || PlayWhite(s) == 0) continue;
-        const int v = SolveBlack(depth - 1, alpha, best, 1);
-        TakeBackWhite();
+    for (EmptyLink *prev = &SolveHead, *link = SolveHead.next; link != nullptr; prev = link, link = link->next) {
+        const int bit = link->bit;
+        if ((Rays.neighbours[bit] & black) == 0) continue;
+        const Stones f = Flips(bit, white, black);
+        if (f == 0) continue;
+        const Stones placed = Stones{1} << bit;
+        prev->next = link->next;
+        int v;
+        if (KnownMines & placed) {
+            const Stones g = Flips(bit, black, white);
+            v = SolveBlackBits(black | g | placed, white & ~g, difference + 2 * CountStones(g) + 1, depth - 1, alpha,
+                               best, 1);
+        } else {
+            v = SolveBlackBits(black & ~f, white | f | placed, difference - 2 * CountStones(f) - 1, depth - 1, alpha,
+                               best, 1);
+        }
+        prev->next = link;
         found = true;
         if (v < best) {
             best = v;
@@ -244,6 +356,49 @@ int SolveWhite(int depth, int alpha, int beta, int moved)
         }
     }
     if (found) return best;
-    if (moved != 0) return SolveBlack(depth, alpha, best, 0);
-    return DiscDifference;
+    if (moved != 0) return SolveBlackBits(black, white, difference, depth, alpha, best, 0);
+    return difference;
+}
+
+// The position and the still-empty squares of EmptySquareList, for the solver.
+void TakePosition(Stones* black, Stones* white)
+{
+    *black = 0;
+    *white = 0;
+    KnownMines = 0;
+    for (int row = 1; row <= 8; ++row) {
+        for (int column = 1; column <= 8; ++column) {
+            const int square = SquareIndex(column, row);
+            const Stones b = Stones{1} << ((row - 1) * 8 + column - 1);
+            if (Board[square] == SQ_BLACK) *black |= b;
+            else if (Board[square] == SQ_WHITE) *white |= b;
+            else if (CpuMineKnowledge[square] == MINE_KNOWN) KnownMines |= b;
+        }
+    }
+    EmptyLink* tail = &SolveHead;
+    int n = 0;
+    for (const std::int8_t* e = EmptySquareList; *e != 0; ++e) {
+        if (Board[*e] != SQ_EMPTY) continue;
+        EmptyLink* link = &SolveEmpties[n++];
+        link->bit = BitOfSquare(*e);
+        tail->next = link;
+        tail = link;
+    }
+    tail->next = nullptr;
+}
+
+} // namespace
+
+int SolveBlack(int depth, int alpha, int beta, int moved)
+{
+    Stones black, white;
+    TakePosition(&black, &white);
+    return SolveBlackBits(black, white, DiscDifference, depth, alpha, beta, moved);
+}
+
+int SolveWhite(int depth, int alpha, int beta, int moved)
+{
+    Stones black, white;
+    TakePosition(&black, &white);
+    return SolveWhiteBits(black, white, DiscDifference, depth, alpha, beta, moved);
 }

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "cpu/evaluate.h"
+#include "cpu/flips.h"
 #include "cpu/moves.h"
 
 namespace {
@@ -45,9 +46,9 @@ void SearchRootMid(SearchNode* root, int depth, int window)
         return;
     }
     for (SearchNode* c = root->firstChild; c != nullptr; c = c->nextSibling) {
-        PlayBlack(c->move);
+        flips::PlayBlack(c->move);
         c->value = Truncate16(EvaluateAfterBlack());
-        TakeBackBlack();
+        flips::TakeBackBlack();
     }
     SortChildren(root);
     root->move = root->firstChild->move;
@@ -55,9 +56,9 @@ void SearchRootMid(SearchNode* root, int depth, int window)
 
     while (root->firstChild != nullptr) {
         SearchNode* c = root->firstChild;
-        PlayBlack(c->move);
+        flips::PlayBlack(c->move);
         const int v = SearchMinMid(c, depth - 1, root->value);
-        TakeBackBlack();
+        flips::TakeBackBlack();
         // Only a strictly better score changes the answer.
         if (v > root->value) {
             root->value = Truncate16(v);
@@ -87,9 +88,9 @@ int SearchMinMid(SearchNode* node, int depth, int alpha)
         if (depth >= MID_WHITE_PRESORT_DEPTH && first->nextSibling != nullptr) {
             // Negated, so that white's best replies come first.
             for (SearchNode* c = first; c != nullptr; c = c->nextSibling) {
-                PlayWhite(c->move);
+                flips::PlayWhite(c->move);
                 c->value = Negate16(EvaluateAfterWhite());
-                TakeBackWhite();
+                flips::TakeBackWhite();
             }
             SortChildren(node);
         }
@@ -103,9 +104,9 @@ int SearchMinMid(SearchNode* node, int depth, int alpha)
         SearchNode* c = node->firstChild;
         int v;
         if (c->move != 0) {
-            PlayWhite(c->move);
+            flips::PlayWhite(c->move);
             v = SearchMaxMid(c, depth - 1, node->value);
-            TakeBackWhite();
+            flips::TakeBackWhite();
         } else {
             v = SearchMaxMid(c, depth - 1, node->value);
         }
@@ -144,9 +145,9 @@ int SearchMaxMid(SearchNode* node, int depth, int beta)
         }
         if (depth >= MID_BLACK_PRESORT_DEPTH && first->nextSibling != nullptr) {
             for (SearchNode* c = first; c != nullptr; c = c->nextSibling) {
-                PlayBlack(c->move);
+                flips::PlayBlack(c->move);
                 c->value = Truncate16(EvaluateAfterBlack());
-                TakeBackBlack();
+                flips::TakeBackBlack();
             }
             SortChildren(node);
         }
@@ -164,9 +165,9 @@ int SearchMaxMid(SearchNode* node, int depth, int beta)
         if (NodePoolFreeCount > keepTree && c->value < beta) return c->value;
         int v;
         if (c->move != 0) {
-            PlayBlack(c->move);
+            flips::PlayBlack(c->move);
             v = SearchMinMid(c, depth - 1, node->value);
-            TakeBackBlack();
+            flips::TakeBackBlack();
         } else {
             v = SearchMinMid(c, depth - 1, node->value);
         }

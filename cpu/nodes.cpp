@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "core/board.h"
-#include "cpu/moves.h"
+#include "cpu/flips.h"
 #include "shell/platform.h"
 
 SearchNode NodePool[NODE_POOL_SIZE];
@@ -87,8 +87,8 @@ void FreeNodeChain(SearchNode* node)
     }
 }
 
-void ListBlackChildren(SearchNode* node) { ListChildren<BlackCanPlay>(node); }
-void ListWhiteChildren(SearchNode* node) { ListChildren<WhiteCanPlay>(node); }
+void ListBlackChildren(SearchNode* node) { ListChildren<flips::BlackCanPlay>(node); }
+void ListWhiteChildren(SearchNode* node) { ListChildren<flips::WhiteCanPlay>(node); }
 
 void SortChildren(SearchNode* node)
 {
