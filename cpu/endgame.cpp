@@ -217,6 +217,64 @@ constexpr RayTable MakeRays()
 
 constexpr RayTable Rays = MakeRays();
 
+// For the last empty square only: along a line whose other squares are all
+// stones, the mover's stones alone say how many stones a stone at position
+// x flips. Positions missing from a short diagonal read as "not the mover",
+// so a run reaching them closes nothing, as at the board's edge.
+struct LineCountTable {
+    std::uint8_t count[8][256];
+    Stones diagonal[64];
+    Stones antiDiagonal[64];
+};
+
+constexpr LineCountTable MakeLineCounts()
+{
+    LineCountTable t{};
+    for (int x = 0; x < 8; ++x) {
+        for (int p = 0; p < 256; ++p) {
+            int n = 0;
+            int run = 0;
+            int k = x + 1;
+            for (; k < 8 && !((p >> k) & 1); ++k) ++run;
+            if (k < 8) n += run;
+            run = 0;
+            k = x - 1;
+            for (; k >= 0 && !((p >> k) & 1); --k) ++run;
+            if (k >= 0) n += run;
+            t.count[x][p] = static_cast<std::uint8_t>(n);
+        }
+    }
+    for (int bit = 0; bit < 64; ++bit) {
+        const int row = bit / 8, column = bit % 8;
+        for (int r = 0; r < 8; ++r) {
+            for (int c = 0; c < 8; ++c) {
+                if (r - c == row - column) t.diagonal[bit] |= Stones{1} << (r * 8 + c);
+                if (r + c == row + column) t.antiDiagonal[bit] |= Stones{1} << (r * 8 + c);
+            }
+        }
+    }
+    return t;
+}
+
+constexpr LineCountTable LineCounts = MakeLineCounts();
+
+// What CountStones(Flips(bit, mover, ...)) gives when bit is the only empty
+// square of the board.
+inline int CountLastFlips(int bit, Stones mover)
+{
+    const int row = bit >> 3, column = bit & 7;
+    const auto& count = LineCounts.count;
+    const unsigned inRow = static_cast<unsigned>(mover >> (row * 8)) & 0xFF;
+    const unsigned inColumn =
+        static_cast<unsigned>((((mover >> column) & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56);
+    const unsigned inDiagonal =
+        static_cast<unsigned>(((mover & LineCounts.diagonal[bit]) * 0x0101010101010101ull) >> 56);
+    const unsigned inAntiDiagonal =
+        static_cast<unsigned>(((mover & LineCounts.antiDiagonal[bit]) * 0x0101010101010101ull) >> 56);
+    return count[column][inRow] + count[row][inColumn] + count[column][inDiagonal] +
+           count[column][inAntiDiagonal];
+}
+
 inline int CountStones(Stones x)
 {
     x = x - ((x >> 1) & 0x5555555555555555ull);
@@ -271,13 +329,14 @@ int SolveBlackBits(Stones black, Stones white, int difference, int depth, int al
         if (SolveHead.next == nullptr) return difference;
         const int bit = SolveHead.next->bit;
         const bool mine = (KnownMines >> bit) & 1;
-        const int n = CountStones(Flips(bit, black, white));
+        const bool full = (black | white | (Stones{1} << bit)) == ~Stones{0};
+        const int n = full ? CountLastFlips(bit, black) : CountStones(Flips(bit, black, white));
         if (n > 0) {
             // A known mine turns the square white with white's flips.
-            if (mine) return difference - 2 * CountStones(Flips(bit, white, black)) - 1;
+            if (mine) return difference - 2 * (full ? CountLastFlips(bit, white) : CountStones(Flips(bit, white, black))) - 1;
             return difference + 2 * n + 1;
         }
-        const int m = CountStones(Flips(bit, white, black));
+        const int m = full ? CountLastFlips(bit, white) : CountStones(Flips(bit, white, black));
         if (m == 0) return difference;
         if (mine) return difference + 1; // black's stone, flipping nothing
         return difference - 2 * m - 1;
@@ -320,12 +379,13 @@ int SolveWhiteBits(Stones black, Stones white, int difference, int depth, int al
         if (SolveHead.next == nullptr) return difference;
         const int bit = SolveHead.next->bit;
         const bool mine = (KnownMines >> bit) & 1;
-        const int m = CountStones(Flips(bit, white, black));
+        const bool full = (black | white | (Stones{1} << bit)) == ~Stones{0};
+        const int m = full ? CountLastFlips(bit, white) : CountStones(Flips(bit, white, black));
         if (m > 0) {
-            if (mine) return difference + 2 * CountStones(Flips(bit, black, white)) + 1;
+            if (mine) return difference + 2 * (full ? CountLastFlips(bit, black) : CountStones(Flips(bit, black, white))) + 1;
             return difference - 2 * m - 1;
         }
-        const int n = CountStones(Flips(bit, black, white));
+        const int n = full ? CountLastFlips(bit, black) : CountStones(Flips(bit, black, white));
         if (n == 0) return difference;
         if (mine) return difference - 1; // white's stone, flipping nothing
         return difference + 2 * n + 1;
