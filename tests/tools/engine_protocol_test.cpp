@@ -1,0 +1,176 @@
+// The engine tool's line protocol on fixed inputs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tools/engine/engine.h"
+
+namespace {
+
+std::string Rows(const char* const (&rows)[8])
+{
+    std::string board;
+    for (const char* row : rows) board += row;
+    return board;
+}
+
+const std::string START = Rows({"--------", "--------", "--------", "---OX---", "---XO---", "--------", "--------", "--------"});
+
+TEST(EngineProtocol, EvaluatesTheStartAndTheFirstMove)
+{
+    EXPECT_EQ(AnswerCommand("eval " + START), "0 0");
+    const std::string after31 =
+        Rows({"--------", "--------", "---X----", "---XX---", "---XO---", "--------", "--------", "--------"});
+    EXPECT_EQ(AnswerCommand("eval " + after31), "-871 -871");
+}
+
+TEST(EngineProtocol, PerftFromTheStart)
+{
+    const long long leaves[] = {1, 4, 12, 56, 244, 1396, 8200};
+    for (int depth = 0; depth <= 6; ++depth) {
+        EXPECT_EQ(AnswerCommand("perft " + std::to_string(depth) + " " + START), std::to_string(leaves[depth]))
+            << "depth " << depth;
+    }
+}
+
+TEST(EngineProtocol, PerftPassesAndFinishedGames)
+{
+    // Black cannot move; white's one move ends the game with no black stone.
+    const std::string pass = Rows({"OX------", "--------", "--------", "--------", "--------", "--------", "--------", "--------"});
+    EXPECT_EQ(AnswerCommand("perft 1 " + pass), "1");
+    EXPECT_EQ(AnswerCommand("perft 5 " + pass), "1");
+    const std::string over = Rows({"XXXXXXXX", "--------", "--------", "--------", "--------", "--------", "--------", "--------"});
+    EXPECT_EQ(AnswerCommand("perft 10 " + over), "1");
+}
+
+TEST(EngineProtocol, SeedAndMineLayingRepeat)
+{
+    const std::string first = AnswerCommand("laymines 123 30");
+    EXPECT_EQ(AnswerCommand("laymines 123 30"), first);
+    ASSERT_EQ(first.size(), 64u);
+    EXPECT_EQ(std::count(first.begin(), first.end(), 'M'), 30);
+    EXPECT_EQ(first.substr(27, 2), "OX");
+    EXPECT_EQ(first.substr(35, 2), "XO");
+    EXPECT_NE(AnswerCommand("laymines 124 30"), first);
+    EXPECT_EQ(AnswerCommand("laymines 5 0"), START);
+
+    // The random mover draws from the seeded generator.
+    ASSERT_EQ(AnswerCommand("seed 77"), "ok");
+    const std::string move = AnswerCommand("choose 0 1 " + START);
+    EXPECT_NE(move.find(" random"), std::string::npos) << move;
+    AnswerCommand("seed 77");
+    EXPECT_EQ(AnswerCommand("choose 0 1 " + START), move);
+}
+
+TEST(EngineProtocol, ChooseAndSearchAnswerALegalSquare)
+{
+    const std::string legal[] = {"31", "39", "51", "59"};
+    for (const std::string& line : {"choose 4 3 " + START, "choose 1 11 " + START, "search 3 " + START}) {
+        const std::string answer = AnswerCommand(line);
+        const std::string square = answer.substr(0, answer.find(' '));
+        EXPECT_NE(std::find(std::begin(legal), std::end(legal), square), std::end(legal)) << line << " -> " << answer;
+        EXPECT_EQ(answer.find("random"), std::string::npos) << answer;
+    }
+}
+
+TEST(EngineProtocol, ExactAndWinLossDrawAgree)
+{
+    // Positions of 11 empty squares from games, black to move.
+    const std::string endgames[] = {
+        Rows({"X-XOOO--", "-XXXXXOX", "X-XXOOOO", "OXXOXXOO", "OOXXOOXO", "OOXXXOOO", "--XXXXOO", "--XXXX--"}),
+        Rows({"O---XX--", "O-XXXXXO", "OXXXOXXO", "OOXOXXXO", "OOXXXXXO", "XXOXXXXO", "--XOXO-O", "OOOOOO--"}),
+        Rows({"-XXXXXX-", "O-XOOOO-", "OOOXXO--", "OOOXOOOO", "OOOOOX-O", "OOOXXXXO", "OOXXXX-O", "-XXXXX--"}),
+    };
+    for (const std::string& board : endgames) {
+        const std::string exact = AnswerCommand("solve " + board);
+        const std::string wld = AnswerCommand("wld " + board);
+        ASSERT_NE(exact.rfind("error", 0), 0u) << exact;
+        ASSERT_NE(wld.rfind("error", 0), 0u) << wld;
+        const int margin = std::stoi(exact.substr(exact.find(' ') + 1));
+        const int outcome = std::stoi(wld.substr(wld.find(' ') + 1));
+        EXPECT_GE(margin, -64);
+        EXPECT_LE(margin, 64);
+        EXPECT_EQ(outcome, (margin > 0) - (margin < 0)) << board;
+    }
+}
+
+TEST(EngineProtocol, DeducesFromTheNumbers)
+{
+    // The corner stone sees three mines among its three neighbours; the
+    // centre stones see none, and the centre block is known safe anyway.
+    const std::string board = Rows({"XM-----M", "MM------", "--------", "---OX---", "---XO---", "--------", "--------", "--------"});
+    EXPECT_EQ(AnswerCommand("deduce " + board),
+              Rows({"X*------", "**------", "--++++--", "--+OX+--", "--+XO+--", "--++++--", "--------", "--------"}));
+    // Without mines, the count left (0) settles every square.
+    EXPECT_EQ(AnswerCommand("deduce " + START),
+              Rows({"++++++++", "++++++++", "++++++++", "+++OX+++", "+++XO+++", "++++++++", "++++++++", "++++++++"}));
+}
+
+TEST(EngineProtocol, WholeGamesRepeatAndHoldTheMineCount)
+{
+    const std::string game = AnswerCommand("game 7 2 2 30");
+    EXPECT_EQ(AnswerCommand("game 7 2 2 30"), game);
+    EXPECT_NE(game.find(" = "), std::string::npos) << game;
+    EXPECT_EQ(AnswerCommand("game 7 1 1 100"), AnswerCommand("game 7 1 1 60"));
+    EXPECT_EQ(AnswerCommand("game 7 1 1 -5"), AnswerCommand("game 7 1 1 0"));
+    const std::string mineless = AnswerCommand("game 3 1 3 0");
+    EXPECT_EQ(mineless.find('x'), std::string::npos) << mineless;
+    EXPECT_EQ(mineless.substr(mineless.size() - 8), " mines 0") << mineless;
+}
+
+TEST(EngineProtocol, MalformedLinesAreErrorsAndTheToolGoesOn)
+{
+    const std::string noBlackMove =
+        Rows({"OX------", "--------", "--------", "--------", "--------", "--------", "--------", "--------"});
+    std::string withNul = START;
+    withNul[10] = '\0';
+    const std::string lines[] = {
+        "",
+        "   ",
+        "fly",
+        "eval",
+        "eval " + START + " extra",
+        "eval " + START.substr(1),
+        "eval " + START + "-",
+        "eval " + std::string(100000, 'X'),
+        "eval " + withNul,
+        "eval " + std::string(64, 'Z'),
+        "eval " + std::string(64, 'M'),
+        "deduce " + std::string(64, '*'),
+        "seed",
+        "seed x",
+        "seed 4294967296",
+        "seed -1",
+        "seed 1 2",
+        "perft -1 " + START,
+        "perft 11 " + START,
+        "perft 99999999999999999999999999 " + START,
+        "perft 3",
+        "search 0 " + START,
+        "search 11 " + START,
+        "search 2 " + noBlackMove,
+        "solve " + START,
+        "wld " + START,
+        "choose 5 1 " + START,
+        "choose -1 1 " + START,
+        "choose 2 1 " + noBlackMove,
+        "choose 2 1000 " + START,
+        "laymines 1 61",
+        "laymines 1",
+        "game 1 2 3",
+        "game -1 0 0 0",
+        "game 4294967296 0 0 0",
+        "game 1 0 9 0",
+        "game 1 0 0 0 0",
+        "game 1 a 0 0",
+    };
+    for (const std::string& line : lines) {
+        const std::string answer = AnswerCommand(line);
+        EXPECT_EQ(answer.rfind("error ", 0), 0u) << line.substr(0, 80) << " -> " << answer;
+        EXPECT_EQ(answer.find('\n'), std::string::npos);
+        ASSERT_EQ(AnswerCommand("eval " + START), "0 0") << "after " << line.substr(0, 80);
+    }
+}
+
+} // namespace
