@@ -21,7 +21,12 @@ std::int8_t EmptySquareList[61];
 
 namespace {
 
+// The free list is the nodes given back, most recent first, followed by the
+// nodes never handed out since the reset, in array order. The second part is
+// kept implicitly as the index of its first node, so a reset costs nothing
+// and the nodes still come out exactly as from a list linked in array order.
 SearchNode* FreeListHead = nullptr;
+int FirstUntouchedNode = NODE_POOL_SIZE;
 
 template <int (*CanPlay)(int)>
 void ListChildren(SearchNode* node)
@@ -54,23 +59,26 @@ void ListChildren(SearchNode* node)
 
 void ResetNodePool()
 {
-    for (int i = 0; i < NODE_POOL_SIZE - 1; ++i) NodePool[i].nextSibling = &NodePool[i + 1];
-    NodePool[NODE_POOL_SIZE - 1].nextSibling = nullptr;
-    FreeListHead = &NodePool[0];
+    FreeListHead = nullptr;
+    FirstUntouchedNode = 0;
     NodePoolFreeCount = NODE_POOL_SIZE;
 }
 
 SearchNode* AllocNode()
 {
-    if (NodePoolFreeCount <= 0) {
+    // The second test only matters if the count was written from outside.
+    if (NodePoolFreeCount <= 0 || (FreeListHead == nullptr && FirstUntouchedNode >= NODE_POOL_SIZE)) {
         PlatformMessageBox(nullptr, "cell over flow", "エラー", MB_OK);
         std::exit(1);
     }
     --NodePoolFreeCount;
     if (NodePoolFreeCount < NodePoolLowestFreeCount) NodePoolLowestFreeCount = NodePoolFreeCount;
     SearchNode* node = FreeListHead;
-    FreeListHead = node->nextSibling;
-    return node;
+    if (node != nullptr) {
+        FreeListHead = node->nextSibling;
+        return node;
+    }
+    return &NodePool[FirstUntouchedNode++];
 }
 
 void FreeNodeChain(SearchNode* node)
