@@ -22,7 +22,7 @@ namespace {
 constexpr int BOARD_STRING_LENGTH = 64;
 constexpr int MAX_SEARCH_DEPTH = 10;
 constexpr int MAX_PERFT_DEPTH = 10;
-constexpr int MAX_SOLVE_EMPTIES = 20;
+constexpr int MAX_SOLVE_EMPTIES = 18;
 constexpr long long PERFT_NODE_LIMIT = 200000000;
 constexpr int MAX_MINES = 60;
 
