@@ -212,7 +212,7 @@ int RunBench(int argc, char** argv)
     long long evaluations = 0;
     long long checksum = 0;
     const auto evalStart = Clock::now();
-    for (int round = 0; round < 200; ++round) {
+    while (Milliseconds(evalStart, Clock::now()) < 1000) {
         for (const Position& p : positions) {
             std::memcpy(Board, p.board, sizeof Board);
             std::memcpy(CpuMineKnowledge, p.knowledge, sizeof CpuMineKnowledge);

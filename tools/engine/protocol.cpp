@@ -292,7 +292,11 @@ std::string Answer(const std::vector<std::string>& words)
         if (!game.finished) throw Failure{"the game did not end"};
         return FormatGame(game);
     }
-    throw Failure{"unknown command " + command.substr(0, 32)};
+    std::string shown = command.substr(0, 32);
+    for (char& c : shown) {
+        if (c < 0x21 || c > 0x7E) c = '?';
+    }
+    throw Failure{"unknown command " + shown};
 }
 
 } // namespace
