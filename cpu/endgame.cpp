@@ -9,7 +9,9 @@
 // order, with the last square scored by counting flips instead of playing it.
 #include "cpu/endgame.h"
 
+#include <array>
 #include <cstdint>
+#include <utility>
 
 #include "core/board.h"
 #include "core/mines.h"
@@ -286,26 +288,51 @@ inline int CountStones(Stones x)
 // The opponent stones that a stone of the mover on bit flips: along each ray
 // the run of opponent stones up to the first square that is not one, when
 // that square holds a stone of the mover.
-inline Stones Flips(int bit, Stones mover, Stones opponent)
+// One routine per square, built at compile time, so that the rays are
+// constants and the directions in which nothing can be flipped (fewer than
+// two squares to the edge) cost nothing.
+template <int Bit, int D>
+inline Stones FlipsAlong(Stones mover, Stones opponent)
 {
-    // Without branches: a ray whose nearest stopper is missing or not the
-    // mover's contributes an empty mask.
-    const Stones* ray = Rays.ray[bit];
-    Stones flipped = 0;
-    for (int d = 0; d < 4; ++d) {
-        const Stones stop = ray[d] & ~opponent;
+    constexpr Stones ray = Rays.ray[Bit][D];
+    if constexpr ((ray & (ray - 1)) == 0) {
+        return 0;
+    } else if constexpr (D < 4) {
+        const Stones stop = ray & ~opponent;
         const Stones nearest = (Stones{1} << (63 - __builtin_clzll(stop | 1))) & stop;
         const Stones closes = 0 - static_cast<Stones>((nearest & mover) != 0);
-        flipped |= ray[d] & ~((nearest << 1) - 1) & closes;
-    }
-    for (int d = 4; d < 8; ++d) {
-        const Stones stop = ray[d] & ~opponent;
+        return ray & ~((nearest << 1) - 1) & closes;
+    } else {
+        const Stones stop = ray & ~opponent;
         const Stones nearest = stop & (0 - stop);
         const Stones closes = 0 - static_cast<Stones>((nearest & mover) != 0);
-        flipped |= ray[d] & (nearest - 1) & closes;
+        return ray & (nearest - 1) & closes;
     }
-    return flipped;
 }
+
+template <int Bit>
+Stones FlipsAt(Stones mover, Stones opponent)
+{
+    return FlipsAlong<Bit, 0>(mover, opponent) | FlipsAlong<Bit, 1>(mover, opponent) |
+           FlipsAlong<Bit, 2>(mover, opponent) | FlipsAlong<Bit, 3>(mover, opponent) |
+           FlipsAlong<Bit, 4>(mover, opponent) | FlipsAlong<Bit, 5>(mover, opponent) |
+           FlipsAlong<Bit, 6>(mover, opponent) | FlipsAlong<Bit, 7>(mover, opponent);
+}
+
+using FlipsRoutine = Stones (*)(Stones, Stones);
+
+template <std::size_t... Bits>
+constexpr std::array<FlipsRoutine, 64> MakeFlipsRoutines(std::index_sequence<Bits...>)
+{
+    return {&FlipsAt<static_cast<int>(Bits)>...};
+}
+
+constexpr std::array<FlipsRoutine, 64> FlipsRoutines = MakeFlipsRoutines(std::make_index_sequence<64>{});
+
+// The opponent stones that a stone of the mover on bit flips: along each ray
+// the run of opponent stones up to the first square that is not one, when
+// that square holds a stone of the mover.
+inline Stones Flips(int bit, Stones mover, Stones opponent) { return FlipsRoutines[bit](mover, opponent); }
 
 struct EmptyLink {
     int bit;
