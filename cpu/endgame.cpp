@@ -345,29 +345,75 @@ Stones KnownMines;
 
 inline int BitOfSquare(int square) { return (square / 9 - 1) * 8 + square % 9 - 1; }
 
+// The flips at the last listed empty square, counted from line patterns when
+// it is the only empty square of the board.
+inline int LastFlips(int bit, Stones mover, Stones opponent, bool full)
+{
+    return full ? CountLastFlips(bit, mover) : CountStones(Flips(bit, mover, opponent));
+}
+
+// The score when one listed square is left, with black to move: it is
+// scored without playing it.
+inline int LastSquareBlack(Stones black, Stones white, int difference, const EmptyLink* last)
+{
+    if (last == nullptr) return difference;
+    const int bit = last->bit;
+    const bool mine = (KnownMines >> bit) & 1;
+    const bool full = (black | white | (Stones{1} << bit)) == ~Stones{0};
+    const int n = LastFlips(bit, black, white, full);
+    if (n > 0) {
+        // A known mine turns the square white with white's flips.
+        if (mine) return difference - 2 * LastFlips(bit, white, black, full) - 1;
+        return difference + 2 * n + 1;
+    }
+    const int m = LastFlips(bit, white, black, full);
+    if (m == 0) return difference;
+    if (mine) return difference + 1; // black's stone, flipping nothing
+    return difference - 2 * m - 1;
+}
+
+inline int LastSquareWhite(Stones black, Stones white, int difference, const EmptyLink* last)
+{
+    if (last == nullptr) return difference;
+    const int bit = last->bit;
+    const bool mine = (KnownMines >> bit) & 1;
+    const bool full = (black | white | (Stones{1} << bit)) == ~Stones{0};
+    const int m = LastFlips(bit, white, black, full);
+    if (m > 0) {
+        if (mine) return difference + 2 * LastFlips(bit, black, white, full) + 1;
+        return difference - 2 * m - 1;
+    }
+    const int n = LastFlips(bit, black, white, full);
+    if (n == 0) return difference;
+    if (mine) return difference - 1; // white's stone, flipping nothing
+    return difference + 2 * n + 1;
+}
+
 int SolveWhiteBits(Stones black, Stones white, int difference, int depth, int alpha, int beta, int moved);
+
+// A child with one square left is scored here rather than through a call
+// (it still counts as a node).
+inline int SolveWhiteChild(Stones black, Stones white, int difference, int depth, int alpha, int beta)
+{
+    if (depth != 1) return SolveWhiteBits(black, white, difference, depth, alpha, beta, 1);
+    ++SolveNodeCount;
+    return LastSquareWhite(black, white, difference, SolveHead.next);
+}
+
+int SolveBlackBits(Stones black, Stones white, int difference, int depth, int alpha, int beta, int moved);
+
+inline int SolveBlackChild(Stones black, Stones white, int difference, int depth, int alpha, int beta)
+{
+    if (depth != 1) return SolveBlackBits(black, white, difference, depth, alpha, beta, 1);
+    ++SolveNodeCount;
+    return LastSquareBlack(black, white, difference, SolveHead.next);
+}
 
 int SolveBlackBits(Stones black, Stones white, int difference, int depth, int alpha, int beta, int moved)
 {
     ++SolveNodeCount;
     if (depth < 1) return difference;
-    if (depth == 1) {
-        // The last square is scored without playing it.
-        if (SolveHead.next == nullptr) return difference;
-        const int bit = SolveHead.next->bit;
-        const bool mine = (KnownMines >> bit) & 1;
-        const bool full = (black | white | (Stones{1} << bit)) == ~Stones{0};
-        const int n = full ? CountLastFlips(bit, black) : CountStones(Flips(bit, black, white));
-        if (n > 0) {
-            // A known mine turns the square white with white's flips.
-            if (mine) return difference - 2 * (full ? CountLastFlips(bit, white) : CountStones(Flips(bit, white, black))) - 1;
-            return difference + 2 * n + 1;
-        }
-        const int m = full ? CountLastFlips(bit, white) : CountStones(Flips(bit, white, black));
-        if (m == 0) return difference;
-        if (mine) return difference + 1; // black's stone, flipping nothing
-        return difference - 2 * m - 1;
-    }
+    if (depth == 1) return LastSquareBlack(black, white, difference, SolveHead.next);
     int best = alpha;
     bool found = false;
     for (EmptyLink *prev = &SolveHead, *link = SolveHead.next; link != nullptr; prev = link, link = link->next) {
@@ -380,11 +426,11 @@ int SolveBlackBits(Stones black, Stones white, int difference, int depth, int al
         int v;
         if (KnownMines & placed) {
             const Stones g = Flips(bit, white, black);
-            v = SolveWhiteBits(black & ~g, white | g | placed, difference - 2 * CountStones(g) - 1, depth - 1, best,
-                               beta, 1);
+            v = SolveWhiteChild(black & ~g, white | g | placed, difference - 2 * CountStones(g) - 1, depth - 1, best,
+                                beta);
         } else {
-            v = SolveWhiteBits(black | f | placed, white & ~f, difference + 2 * CountStones(f) + 1, depth - 1, best,
-                               beta, 1);
+            v = SolveWhiteChild(black | f | placed, white & ~f, difference + 2 * CountStones(f) + 1, depth - 1, best,
+                                beta);
         }
         prev->next = link;
         found = true;
@@ -402,21 +448,7 @@ int SolveWhiteBits(Stones black, Stones white, int difference, int depth, int al
 {
     ++SolveNodeCount;
     if (depth < 1) return difference;
-    if (depth == 1) {
-        if (SolveHead.next == nullptr) return difference;
-        const int bit = SolveHead.next->bit;
-        const bool mine = (KnownMines >> bit) & 1;
-        const bool full = (black | white | (Stones{1} << bit)) == ~Stones{0};
-        const int m = full ? CountLastFlips(bit, white) : CountStones(Flips(bit, white, black));
-        if (m > 0) {
-            if (mine) return difference + 2 * (full ? CountLastFlips(bit, black) : CountStones(Flips(bit, black, white))) + 1;
-            return difference - 2 * m - 1;
-        }
-        const int n = full ? CountLastFlips(bit, black) : CountStones(Flips(bit, black, white));
-        if (n == 0) return difference;
-        if (mine) return difference - 1; // white's stone, flipping nothing
-        return difference + 2 * n + 1;
-    }
+    if (depth == 1) return LastSquareWhite(black, white, difference, SolveHead.next);
     int best = beta;
     bool found = false;
     for (EmptyLink *prev = &SolveHead, *link = SolveHead.next; link != nullptr; prev = link, link = link->next) {
@@ -429,11 +461,11 @@ int SolveWhiteBits(Stones black, Stones white, int difference, int depth, int al
         int v;
         if (KnownMines & placed) {
             const Stones g = Flips(bit, black, white);
-            v = SolveBlackBits(black | g | placed, white & ~g, difference + 2 * CountStones(g) + 1, depth - 1, alpha,
-                               best, 1);
+            v = SolveBlackChild(black | g | placed, white & ~g, difference + 2 * CountStones(g) + 1, depth - 1, alpha,
+                                best);
         } else {
-            v = SolveBlackBits(black & ~f, white | f | placed, difference - 2 * CountStones(f) - 1, depth - 1, alpha,
-                               best, 1);
+            v = SolveBlackChild(black & ~f, white | f | placed, difference - 2 * CountStones(f) - 1, depth - 1, alpha,
+                                best);
         }
         prev->next = link;
         found = true;
