@@ -12,59 +12,7 @@
 #include "core/mines.h"
 #include "display/animation.h"
 #include "shell/platform_headless.h"
-
-using Rows = std::array<const char*, 8>;
-
-// The board and mines from 8 rows of 8; the mine boards are cleared first.
-inline void SetPosition(const Rows& rows)
-{
-    ResetBoard();
-    std::memset(MineLayout, 0, sizeof MineLayout);
-    std::memset(CpuMineKnowledge, 0, sizeof CpuMineKnowledge);
-    std::memset(PlayerMarks, 0, sizeof PlayerMarks);
-    std::memset(NeighbourMineCounts, 0, sizeof NeighbourMineCounts);
-    for (int row = 1; row <= 8; row++) {
-        EXPECT_EQ(std::strlen(rows[row - 1]), 8u) << "row " << row;
-        for (int column = 1; column <= 8; column++) {
-            int s = SquareIndex(column, row);
-            switch (rows[row - 1][column - 1]) {
-            case 'X': Board[s] = SQ_BLACK; break;
-            case 'O': Board[s] = SQ_WHITE; break;
-            case '*': Board[s] = SQ_EMPTY; MineLayout[s] = 1; break;
-            default: Board[s] = SQ_EMPTY; break;
-            }
-        }
-    }
-}
-
-// The same from a 64-character string, row by row.
-inline void SetPosition(const std::string& board)
-{
-    EXPECT_EQ(board.size(), 64u);
-    static char rows[8][9];
-    Rows pointers{};
-    for (int row = 0; row < 8; row++) {
-        board.copy(rows[row], 8, static_cast<std::size_t>(row * 8));
-        rows[row][8] = 0;
-        pointers[row] = rows[row];
-    }
-    SetPosition(pointers);
-}
-
-// The board (with mines as '*') as 8 rows of 8 separated by '/'.
-inline std::string BoardPicture()
-{
-    std::string out;
-    for (int row = 1; row <= 8; row++) {
-        if (row > 1) out += '/';
-        for (int column = 1; column <= 8; column++) {
-            int s = SquareIndex(column, row);
-            char c = Board[s] == SQ_BLACK ? 'X' : Board[s] == SQ_WHITE ? 'O' : MineLayout[s] ? '*' : '-';
-            out += c;
-        }
-    }
-    return out;
-}
+#include "tests/support/positions.h"
 
 inline std::string Picture(const Rows& rows)
 {

@@ -17,6 +17,7 @@
 #include "shell/platform.h"
 #include "shell/platform_qt.h"
 #include "shell/window.h"
+#include "tests/support/qt_test_main.h"
 
 namespace {
 
@@ -404,15 +405,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    PlatformStartup(argc, argv);
-    int result = 0;
-    {
-        SceneQtTest test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    PlatformShutdown();
-    return result;
+    return RunQtTest<SceneQtTest>(argc, argv);
 }
 
 #include "scene_qt_test.moc"

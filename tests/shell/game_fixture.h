@@ -18,41 +18,7 @@
 #include "resources/resources.h"
 #include "shell/platform_headless.h"
 #include "shell/window.h"
-
-using Rows = std::array<const char*, 8>;
-
-inline void SetPosition(const Rows& rows)
-{
-    ResetBoard();
-    std::memset(MineLayout, 0, sizeof MineLayout);
-    std::memset(CpuMineKnowledge, 0, sizeof CpuMineKnowledge);
-    std::memset(PlayerMarks, 0, sizeof PlayerMarks);
-    std::memset(NeighbourMineCounts, 0, sizeof NeighbourMineCounts);
-    for (int row = 1; row <= 8; row++) {
-        for (int column = 1; column <= 8; column++) {
-            int s = SquareIndex(column, row);
-            switch (rows[row - 1][column - 1]) {
-            case 'X': Board[s] = SQ_BLACK; break;
-            case 'O': Board[s] = SQ_WHITE; break;
-            case '*': Board[s] = SQ_EMPTY; MineLayout[s] = 1; break;
-            default: Board[s] = SQ_EMPTY; break;
-            }
-        }
-    }
-}
-
-inline std::string BoardPicture()
-{
-    std::string out;
-    for (int row = 1; row <= 8; row++) {
-        if (row > 1) out += '/';
-        for (int column = 1; column <= 8; column++) {
-            int s = SquareIndex(column, row);
-            out += Board[s] == SQ_BLACK ? 'X' : Board[s] == SQ_WHITE ? 'O' : MineLayout[s] ? '*' : '-';
-        }
-    }
-    return out;
-}
+#include "tests/support/positions.h"
 
 inline int Stones() { return CountBlack() + CountWhite(); }
 

@@ -37,6 +37,7 @@
 #include "shell/platform.h"
 #include "shell/platform_qt.h"
 #include "shell/window.h"
+#include "tests/support/qt_test_main.h"
 
 namespace {
 
@@ -713,18 +714,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The exit paths save settings: keep them out of the user's folder.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    PlatformStartup(argc, argv);
-    int result = 0;
-    {
-        GameQtTest test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    PlatformShutdown();
-    return result;
+    return RunQtTest<GameQtTest>(argc, argv);
 }
 
 #include "game_qt_test.moc"

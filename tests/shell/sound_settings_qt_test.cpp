@@ -22,6 +22,7 @@
 #include "shell/platform.h"
 #include "shell/platform_qt.h"
 #include "shell/window.h"
+#include "tests/support/qt_test_main.h"
 
 namespace {
 
@@ -156,19 +157,9 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // No sound server, whatever the machine has, and a folder of our own.
+    // No sound server, whatever the machine has.
     qputenv("PULSE_SERVER", "unix:/nonexistent/kolvane-test-no-server");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    PlatformStartup(argc, argv);
-    int code = 0;
-    {
-        SoundSettingsQtTest test;
-        code = QTest::qExec(&test, argc, argv);
-    }
-    PlatformShutdown();
-    return code;
+    return RunQtTest<SoundSettingsQtTest>(argc, argv);
 }
 
 #include "sound_settings_qt_test.moc"

@@ -24,6 +24,7 @@
 #include "shell/platform.h"
 #include "shell/platform_qt.h"
 #include "shell/window.h"
+#include "tests/support/qt_test_main.h"
 
 namespace {
 
@@ -715,19 +716,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings land in a folder of our own.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    qputenv("HOME", config.path().toUtf8());
-    PlatformStartup(argc, argv);
-    int code = 0;
-    {
-        WindowTest test;
-        code = QTest::qExec(&test, argc, argv);
-    }
-    PlatformShutdown();
-    return code;
+    return RunQtTest<WindowTest>(argc, argv);
 }
 
 #include "window_test.moc"
