@@ -285,12 +285,11 @@ inline int CountStones(Stones x)
     return static_cast<int>((x * 0x0101010101010101ull) >> 56);
 }
 
-// The opponent stones that a stone of the mover on bit flips: along each ray
-// the run of opponent stones up to the first square that is not one, when
-// that square holds a stone of the mover.
-// One routine per square, built at compile time, so that the rays are
+// One flip routine per square, built at compile time, so that the rays are
 // constants and the directions in which nothing can be flipped (fewer than
-// two squares to the edge) cost nothing.
+// two squares to the edge) cost nothing. Along a ray, the nearest square
+// that is not the opponent's must be the mover's; both tests are done
+// without branches.
 template <int Bit, int D>
 inline Stones FlipsAlong(Stones mover, Stones opponent)
 {
