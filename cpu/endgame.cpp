@@ -1,7 +1,7 @@
 // The endgame searches: exact margin and win/loss/draw.
 //
 // Near the end the game is played out to the last square. The node search is
-// the midgame's tree search (see midgame.cpp) with the final disc difference
+// the tree search of treesearch.h with the final disc difference
 // as the score, a narrow window (-64..64 for the margin, -1..1 for win, draw
 // or loss) and depth counted in empty squares, so a pass keeps the depth.
 // With 8 or fewer empty squares a black node hands over to SolveBlack and
@@ -15,164 +15,42 @@
 
 #include "core/board.h"
 #include "core/mines.h"
-#include "cpu/evaluate.h"
 #include "cpu/flips.h"
 #include "cpu/moves.h"
+#include "cpu/treesearch.h"
 
 std::uint64_t SolveNodeCount = 0;
 
 namespace {
 
-constexpr int END_WHITE_PRESORT_DEPTH = 10;
-constexpr int END_BLACK_PRESORT_DEPTH = 12;
+struct EndgameRules {
+    static constexpr int WHITE_PRESORT_DEPTH = 10;
+    static constexpr int BLACK_PRESORT_DEPTH = 12;
+
+    static int WhiteLeaf() { return DiscDifference; }
+    static int BlackLeaf() { return DiscDifference; }
+    static int GameOver() { return DiscDifference; }
+    static int KeepTree(int depth) { return (4 * depth - 28) * 75; }
+    // Depth counts empty squares, and a pass fills none.
+    static int PassDepth(int depth) { return depth; }
+    // The last few squares are solved without nodes.
+    static bool HandOver(SearchNode* node, int depth, int beta, int* score)
+    {
+        if (depth > SOLVE_AT_DEPTH) return false;
+        *score = SolveBlack(depth, node->value, beta, node->move);
+        return true;
+    }
+};
+
+using Endgame = TreeSearch<EndgameRules>;
+
 constexpr int MINE_KNOWN = 1;
 
-inline std::int16_t Truncate16(int score) { return static_cast<std::int16_t>(score); }
-inline std::int16_t Negate16(int score)
-{
-    return static_cast<std::int16_t>(0u - static_cast<unsigned>(score));
-}
 } // namespace
 
-void SearchRootEnd(SearchNode* root, int depth, int window)
-{
-    ListBlackChildren(root);
-    if (root->firstChild->move == 0) {
-        // Only a pass: there is no move to choose.
-        root->move = 0;
-        FreeNodeChain(root->firstChild);
-        root->firstChild = nullptr;
-        return;
-    }
-    for (SearchNode* c = root->firstChild; c != nullptr; c = c->nextSibling) {
-        flips::PlayBlack(c->move);
-        c->value = Truncate16(EvaluateAfterBlack());
-        flips::TakeBackBlack();
-    }
-    SortChildren(root);
-    root->move = root->firstChild->move;
-    for (SearchNode* c = root->firstChild; c != nullptr; c = c->nextSibling) c->value = Truncate16(window);
-
-    while (root->firstChild != nullptr) {
-        SearchNode* c = root->firstChild;
-        flips::PlayBlack(c->move);
-        const int v = SearchMinEnd(c, depth - 1, root->value);
-        flips::TakeBackBlack();
-        if (v > root->value) {
-            root->value = Truncate16(v);
-            root->move = c->move;
-        }
-        ReinsertFirstChild(root);
-        CutChildren(root, root->value);
-    }
-}
-
-int SearchMinEnd(SearchNode* node, int depth, int alpha)
-{
-    if (depth <= 0) {
-        const int s = DiscDifference;
-        node->value = Truncate16(s);
-        return s;
-    }
-    if (node->firstChild == nullptr) {
-        ListWhiteChildren(node);
-        SearchNode* first = node->firstChild;
-        if (first->move == 0 && node->move == 0) {
-            const int s = DiscDifference;
-            node->value = Truncate16(s);
-            return s;
-        }
-        if (depth >= END_WHITE_PRESORT_DEPTH && first->nextSibling != nullptr) {
-            for (SearchNode* c = first; c != nullptr; c = c->nextSibling) {
-                flips::PlayWhite(c->move);
-                c->value = Negate16(EvaluateAfterWhite());
-                flips::TakeBackWhite();
-            }
-            SortChildren(node);
-        }
-        node->firstChild->value = Truncate16(alpha);
-    } else if (node->firstChild->value < alpha) {
-        node->firstChild->value = Truncate16(alpha);
-    }
-
-    bool improved = false;
-    for (;;) {
-        SearchNode* c = node->firstChild;
-        int v;
-        if (c->move != 0) {
-            flips::PlayWhite(c->move);
-            v = SearchMaxEnd(c, depth - 1, node->value);
-            flips::TakeBackWhite();
-        } else {
-            // A pass fills no square.
-            v = SearchMaxEnd(c, depth, node->value);
-        }
-        if (v < node->value) {
-            node->value = Truncate16(v);
-            improved = true;
-        }
-        if (c->value >= node->value) {
-            node->firstChild = c->nextSibling;
-            c->nextSibling = nullptr;
-            FreeNodeChain(c);
-            if (node->firstChild == nullptr) return node->value;
-            node->firstChild->value = Truncate16(alpha);
-        }
-        if (improved) return alpha;
-    }
-}
-
-int SearchMaxEnd(SearchNode* node, int depth, int beta)
-{
-    if (depth <= 0) {
-        const int s = DiscDifference;
-        node->value = Truncate16(s);
-        return s;
-    }
-    if (depth <= SOLVE_AT_DEPTH) {
-        const int s = SolveBlack(depth, node->value, beta, node->move);
-        node->value = Truncate16(s);
-        return s;
-    }
-    if (node->firstChild == nullptr) {
-        ListBlackChildren(node);
-        SearchNode* first = node->firstChild;
-        if (first->move == 0 && node->move == 0) {
-            const int s = DiscDifference;
-            node->value = Truncate16(s);
-            return s;
-        }
-        if (depth >= END_BLACK_PRESORT_DEPTH && first->nextSibling != nullptr) {
-            for (SearchNode* c = first; c != nullptr; c = c->nextSibling) {
-                flips::PlayBlack(c->move);
-                c->value = Truncate16(EvaluateAfterBlack());
-                flips::TakeBackBlack();
-            }
-            SortChildren(node);
-        }
-        for (SearchNode* c = node->firstChild; c != nullptr; c = c->nextSibling) c->value = Truncate16(beta);
-    } else {
-        CutChildren(node, node->value);
-    }
-
-    const int keepTree = (4 * depth - 28) * 75;
-    while (node->firstChild != nullptr) {
-        SearchNode* c = node->firstChild;
-        if (NodePoolFreeCount > keepTree && c->value < beta) return c->value;
-        int v;
-        if (c->move != 0) {
-            flips::PlayBlack(c->move);
-            v = SearchMinEnd(c, depth - 1, node->value);
-            flips::TakeBackBlack();
-        } else {
-            v = SearchMinEnd(c, depth, node->value);
-        }
-        if (v > node->value) node->value = Truncate16(v);
-        ReinsertFirstChild(node);
-        CutChildren(node, node->value);
-    }
-    return node->value;
-}
+void SearchRootEnd(SearchNode* root, int depth, int window) { Endgame::Root(root, depth, window); }
+int SearchMinEnd(SearchNode* node, int depth, int alpha) { return Endgame::Min(node, depth, alpha); }
+int SearchMaxEnd(SearchNode* node, int depth, int beta) { return Endgame::Max(node, depth, beta); }
 
 // The solver does what a search over PlayBlack and PlayWhite would do, but on
 // a private copy of the position as two 64-bit sets of stones, so that a

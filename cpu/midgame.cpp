@@ -1,179 +1,29 @@
-// The midgame search.
-//
-// An alpha-beta search over a tree kept in memory rather than a plain
-// depth-first one. A black node (black to move) keeps its children sorted by
-// their upper bounds and always works on the most promising one; a white node
-// lowers its own upper bound one step at a time and hands control back to its
-// parent as soon as it drops, so that the parent can switch to another child
-// whose bound is now higher. Child lists and their bounds stay in the tree
-// between these visits, and a subtree is resumed where it was left instead
-// of searched again. When the pool runs low, black nodes stop handing control
-// back early and finish each subtree at once, which releases its nodes.
-//
-// Scores travel as 32-bit ints and are stored in the nodes truncated to 16
-// bits. Which of two equal moves is chosen follows from the exact order of
-// these visits, so the loops below are not to be reordered.
+// The midgame search: the tree search of treesearch.h a fixed number of plies
+// deep, with the static evaluation at the leaves.
 #include "cpu/midgame.h"
 
-#include <cstdint>
-
-#include "cpu/evaluate.h"
-#include "cpu/flips.h"
-#include "cpu/moves.h"
+#include "cpu/treesearch.h"
 
 namespace {
 
-constexpr int MID_WHITE_PRESORT_DEPTH = 3;
-constexpr int MID_BLACK_PRESORT_DEPTH = 5;
-constexpr int MID_GAME_OVER_SCALE = 128;
+struct MidgameRules {
+    static constexpr int WHITE_PRESORT_DEPTH = 3;
+    static constexpr int BLACK_PRESORT_DEPTH = 5;
+    static constexpr int GAME_OVER_SCALE = 128;
 
-inline std::int16_t Truncate16(int score) { return static_cast<std::int16_t>(score); }
-inline std::int16_t Negate16(int score)
-{
-    return static_cast<std::int16_t>(0u - static_cast<unsigned>(score));
-}
+    static int WhiteLeaf() { return EvaluateAfterBlack(); }
+    static int BlackLeaf() { return EvaluateAfterWhite(); }
+    static int GameOver() { return DiscDifference * GAME_OVER_SCALE; }
+    static int KeepTree(int depth) { return (4 * depth + 4) * 125; }
+    // A pass costs a ply.
+    static int PassDepth(int depth) { return depth - 1; }
+    static bool HandOver(SearchNode*, int, int, int*) { return false; }
+};
+
+using Midgame = TreeSearch<MidgameRules>;
 
 } // namespace
 
-void SearchRootMid(SearchNode* root, int depth, int window)
-{
-    ListBlackChildren(root);
-    if (root->firstChild->move == 0) {
-        // Only a pass: there is no move to choose.
-        root->move = 0;
-        FreeNodeChain(root->firstChild);
-        root->firstChild = nullptr;
-        return;
-    }
-    for (SearchNode* c = root->firstChild; c != nullptr; c = c->nextSibling) {
-        flips::PlayBlack(c->move);
-        c->value = Truncate16(EvaluateAfterBlack());
-        flips::TakeBackBlack();
-    }
-    SortChildren(root);
-    root->move = root->firstChild->move;
-    for (SearchNode* c = root->firstChild; c != nullptr; c = c->nextSibling) c->value = Truncate16(window);
-
-    while (root->firstChild != nullptr) {
-        SearchNode* c = root->firstChild;
-        flips::PlayBlack(c->move);
-        const int v = SearchMinMid(c, depth - 1, root->value);
-        flips::TakeBackBlack();
-        // Only a strictly better score changes the answer.
-        if (v > root->value) {
-            root->value = Truncate16(v);
-            root->move = c->move;
-        }
-        ReinsertFirstChild(root);
-        CutChildren(root, root->value);
-    }
-}
-
-int SearchMinMid(SearchNode* node, int depth, int alpha)
-{
-    if (depth <= 0) {
-        const int s = EvaluateAfterBlack();
-        node->value = Truncate16(s);
-        return s;
-    }
-    if (node->firstChild == nullptr) {
-        ListWhiteChildren(node);
-        SearchNode* first = node->firstChild;
-        if (first->move == 0 && node->move == 0) {
-            // Both sides pass: the game is over.
-            const int s = DiscDifference * MID_GAME_OVER_SCALE;
-            node->value = Truncate16(s);
-            return s;
-        }
-        if (depth >= MID_WHITE_PRESORT_DEPTH && first->nextSibling != nullptr) {
-            // Negated, so that white's best replies come first.
-            for (SearchNode* c = first; c != nullptr; c = c->nextSibling) {
-                flips::PlayWhite(c->move);
-                c->value = Negate16(EvaluateAfterWhite());
-                flips::TakeBackWhite();
-            }
-            SortChildren(node);
-        }
-        node->firstChild->value = Truncate16(alpha);
-    } else if (node->firstChild->value < alpha) {
-        node->firstChild->value = Truncate16(alpha);
-    }
-
-    bool improved = false;
-    for (;;) {
-        SearchNode* c = node->firstChild;
-        int v;
-        if (c->move != 0) {
-            flips::PlayWhite(c->move);
-            v = SearchMaxMid(c, depth - 1, node->value);
-            flips::TakeBackWhite();
-        } else {
-            v = SearchMaxMid(c, depth - 1, node->value);
-        }
-        if (v < node->value) {
-            node->value = Truncate16(v);
-            improved = true;
-        }
-        if (c->value >= node->value) {
-            // This reply cannot lower the bound any further.
-            node->firstChild = c->nextSibling;
-            c->nextSibling = nullptr;
-            FreeNodeChain(c);
-            if (node->firstChild == nullptr) return node->value;
-            node->firstChild->value = Truncate16(alpha);
-        }
-        // Returning alpha changes nothing in the parent; it re-sorts this node
-        // by the lowered bound.
-        if (improved) return alpha;
-    }
-}
-
-int SearchMaxMid(SearchNode* node, int depth, int beta)
-{
-    if (depth <= 0) {
-        const int s = EvaluateAfterWhite();
-        node->value = Truncate16(s);
-        return s;
-    }
-    if (node->firstChild == nullptr) {
-        ListBlackChildren(node);
-        SearchNode* first = node->firstChild;
-        if (first->move == 0 && node->move == 0) {
-            const int s = DiscDifference * MID_GAME_OVER_SCALE;
-            node->value = Truncate16(s);
-            return s;
-        }
-        if (depth >= MID_BLACK_PRESORT_DEPTH && first->nextSibling != nullptr) {
-            for (SearchNode* c = first; c != nullptr; c = c->nextSibling) {
-                flips::PlayBlack(c->move);
-                c->value = Truncate16(EvaluateAfterBlack());
-                flips::TakeBackBlack();
-            }
-            SortChildren(node);
-        }
-        for (SearchNode* c = node->firstChild; c != nullptr; c = c->nextSibling) c->value = Truncate16(beta);
-    } else {
-        // Children whose upper bound is no better than what we have are done.
-        CutChildren(node, node->value);
-    }
-
-    const int keepTree = (4 * depth + 4) * 125;
-    while (node->firstChild != nullptr) {
-        SearchNode* c = node->firstChild;
-        // No child can reach beta: hand back the best upper bound and keep the
-        // subtree for a later visit, while the pool has room for it.
-        if (NodePoolFreeCount > keepTree && c->value < beta) return c->value;
-        int v;
-        if (c->move != 0) {
-            flips::PlayBlack(c->move);
-            v = SearchMinMid(c, depth - 1, node->value);
-            flips::TakeBackBlack();
-        } else {
-            v = SearchMinMid(c, depth - 1, node->value);
-        }
-        if (v > node->value) node->value = Truncate16(v);
-        ReinsertFirstChild(node);
-        CutChildren(node, node->value);
-    }
-    return node->value;
-}
+void SearchRootMid(SearchNode* root, int depth, int window) { Midgame::Root(root, depth, window); }
+int SearchMinMid(SearchNode* node, int depth, int alpha) { return Midgame::Min(node, depth, alpha); }
+int SearchMaxMid(SearchNode* node, int depth, int beta) { return Midgame::Max(node, depth, beta); }
