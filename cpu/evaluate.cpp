@@ -14,16 +14,19 @@
 // the capture directions of every empty square come from runs along the four
 // line directions. They are worked out on 64-bit boards with occluded fills,
 // which gives for every stone, at once, what lies beyond each end of its run.
-// The corner rules then read those bits; the ratings and the crowding of
-// capturing squares and frontier stones are summed square by square in 8-bit
-// cells whose additions wrap: a crowding cell that collects 128 or more reads
-// as negative, and the score depends on that.
+// The corner rules then read those bits. The capture weights, ratings and
+// frontier weights are spread from the bits into byte arrays laid out like
+// the board, and the crowding of capturing squares and frontier stones is
+// gathered from them sixteen cells at a time in 8-bit lanes whose additions
+// wrap: a crowding cell that collects 128 or more reads as negative, and the
+// score depends on that.
 //
 // The evaluation is written once for "the colour on the move" B, so the
 // position after a black move is rated by relabelling the colours on the fly
 // instead of swapping them on the board; both give the same numbers.
 #include "cpu/evaluate.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -399,41 +402,145 @@ void ScoreCorner(int c, int d1, int d2) {
     }
 }
 
-inline int BitAt(Bits x, int b) { return static_cast<int>((x >> b) & 1); }
+// The sums run over whole byte arrays laid out like the board, so that the
+// compiler can work on many cells at once. They cover the cells 10..89 (five
+// blocks of 16); the arrays leave 10 cells round that span for the
+// neighbours, and their wall cells stay 0.
+constexpr int SPAN_FIRST = FIRST_SQUARE;
+constexpr int SPAN_END = FIRST_SQUARE + 80;
+constexpr int PADDED_CELLS = SPAN_END + 10;
+static_assert(SPAN_END <= BOARD_CELLS && SPAN_END > LAST_SQUARE);
 
-// Working cells take 8-bit additions that wrap.
-inline void AddTo(std::int8_t& cell, int amount) { cell = static_cast<std::int8_t>(cell + amount); }
+using Cells = std::uint8_t[PADDED_CELLS];
 
-inline void Crowd(std::int8_t* crowding, int s, int orthogonal, int diagonal) {
-    AddTo(crowding[s - 9], orthogonal);
-    AddTo(crowding[s - 1], orthogonal);
-    AddTo(crowding[s + 1], orthogonal);
-    AddTo(crowding[s + 9], orthogonal);
-    AddTo(crowding[s - 10], diagonal);
-    AddTo(crowding[s - 8], diagonal);
-    AddTo(crowding[s + 8], diagonal);
-    AddTo(crowding[s + 10], diagonal);
+// A table laid out like the board with room for the whole span.
+constexpr std::array<std::uint8_t, PADDED_CELLS> SpanTable(const std::array<std::int8_t, EVAL_TABLE_CELLS>& table, int onSquares) {
+    std::array<std::uint8_t, PADDED_CELLS> cells{};
+    for (int b = 0; b < 64; ++b) cells[SquareOfBit(b)] = static_cast<std::uint8_t>(table[SquareOfBit(b)] + onSquares);
+    return cells;
+}
+constexpr auto MoveSquareCells = SpanTable(MoveSquareTable, 0);
+constexpr auto FrontierCells = SpanTable(FrontierTable, 6); // with the 6 every frontier stone is worth
+
+// The 8 bits of a row spread over 8 bytes, 0 or 1 each.
+constexpr std::array<std::uint64_t, 256> ByteSpread = [] {
+    std::array<std::uint64_t, 256> spread{};
+    for (int bits = 0; bits < 256; ++bits) {
+        for (int i = 0; i < 8; ++i) {
+            if ((bits >> i) & 1) spread[bits] |= std::uint64_t{1} << (8 * i);
+        }
+    }
+    return spread;
+}();
+
+inline std::uint64_t RowBytes(Bits x, int row) { return ByteSpread[(x >> (8 * row)) & 0xFF]; }
+
+inline void StoreRow(std::uint8_t* cells, int row, std::uint64_t bytes) {
+    std::memcpy(cells + SquareIndex(1, row + 1), &bytes, 8);
 }
 
-inline int Positive(int x) { return x > 0 ? x : 0; }
+// The rows of a table as 8 bytes each.
+constexpr std::array<std::uint64_t, 8> TableRows(const std::array<std::int8_t, EVAL_TABLE_CELLS>& table) {
+    std::array<std::uint64_t, 8> rows{};
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            rows[row] |= std::uint64_t{static_cast<std::uint8_t>(table[SquareIndex(column + 1, row + 1)])} << (8 * column);
+        }
+    }
+    return rows;
+}
+constexpr auto OpenStoneRowBytes = TableRows(OpenStoneTable);
 
-// Rates the capturing squares of one side and sums their mobility.
-int SumMobility(Bits captures, const Bits* orthogonal, const Bits* diagonal, std::int8_t* rating, std::int8_t* crowding) {
-    for (Bits m = captures; m != 0; m &= m - 1) {
-        const int b = std::countr_zero(m);
-        const int w = BitAt(orthogonal[0], b) + BitAt(orthogonal[1], b) + BitAt(orthogonal[2], b) + BitAt(orthogonal[3], b) +
-                      2 * (BitAt(diagonal[0], b) + BitAt(diagonal[1], b) + BitAt(diagonal[2], b) + BitAt(diagonal[3], b));
-        const int r = w < 6 ? 9 - w : 3;
-        const int s = SquareOfBit(b);
-        rating[s] = static_cast<std::int8_t>(r);
-        const int u = r + 6;
-        Crowd(crowding, s, u + (u >> 1), u);
+// Sixteen cells at a time, as vectors of the compiler (GCC and Clang).
+using U8x16 = std::uint8_t __attribute__((vector_size(16)));
+using I8x16 = std::int8_t __attribute__((vector_size(16)));
+using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+using I16x8 = std::int16_t __attribute__((vector_size(16)));
+using U64x2 = std::uint64_t __attribute__((vector_size(16)));
+
+template <class V>
+inline V Load(const void* cells) {
+    V v;
+    std::memcpy(&v, cells, sizeof v);
+    return v;
+}
+
+// All ones in the lanes where a comparison holds.
+template <class V, class M>
+inline V Lanes(M comparison) { return std::bit_cast<V>(comparison); }
+
+// Crowding: the 8-bit wrapping sum of what the four orthogonal neighbours
+// give in orthogonal and the four diagonal ones in diagonal, for 16 cells
+// from i. The order of the additions does not change a sum modulo 256.
+inline U8x16 Crowding16(const Cells& orthogonal, const Cells& diagonal, int i) {
+    return Load<U8x16>(&orthogonal[i - 9]) + Load<U8x16>(&orthogonal[i - 1]) + Load<U8x16>(&orthogonal[i + 1]) +
+           Load<U8x16>(&orthogonal[i + 9]) + Load<U8x16>(&diagonal[i - 10]) + Load<U8x16>(&diagonal[i - 8]) +
+           Load<U8x16>(&diagonal[i + 8]) + Load<U8x16>(&diagonal[i + 10]);
+}
+
+// The 16-bit lanes holding the even and the odd bytes of x.
+inline U16x8 EvenBytes(U8x16 x) { return std::bit_cast<U16x8>(x) & 0xFF; }
+inline U16x8 OddBytes(U8x16 x) { return std::bit_cast<U16x8>(x) >> 8; }
+inline I16x8 EvenSignedBytes(U8x16 x) { return std::bit_cast<I16x8>(static_cast<U16x8>(std::bit_cast<U16x8>(x) << 8)) >> 8; }
+inline I16x8 OddSignedBytes(U8x16 x) { return std::bit_cast<I16x8>(x) >> 8; }
+
+// Sum of the eight lanes, which must not exceed 65535 together.
+inline int LaneSum(U16x8 x) {
+    const U64x2 q = std::bit_cast<U64x2>(x);
+    constexpr std::uint64_t ones = 0x0001000100010001ULL;
+    return static_cast<int>(((q[0] * ones) >> 48) + ((q[1] * ones) >> 48));
+}
+
+// Sum of four one-bit numbers, as bit planes.
+struct Sum3 {
+    Bits b0, b1, b2;
+};
+inline Sum3 AddFour(Bits a, Bits b, Bits c, Bits d) {
+    const Bits s1 = a ^ b, c1 = a & b, s2 = c ^ d, c2 = c & d;
+    const Bits carry = s1 & s2;
+    return {s1 ^ s2, c1 ^ c2 ^ carry, (c1 & c2) | ((c1 ^ c2) & carry)};
+}
+
+alignas(16) Cells CaptureWeight;
+alignas(16) Cells MoveOrthogonal; // what a capturing square gives its orthogonal neighbours
+alignas(16) Cells MoveDiagonal;
+
+// Rates the capturing squares of one side into rating and sums their
+// mobility.
+inline int SumMobility(const Bits* orthogonal, const Bits* diagonal, std::int8_t* rating) {
+    // Capture weight 0..12: orthogonal directions count 1, diagonal ones 2.
+    const Sum3 o = AddFour(orthogonal[0], orthogonal[1], orthogonal[2], orthogonal[3]);
+    const Sum3 d = AddFour(diagonal[0], diagonal[1], diagonal[2], diagonal[3]);
+    const Bits carry1 = o.b1 & d.b0;
+    const Bits w0 = o.b0, w1 = o.b1 ^ d.b0, w2 = o.b2 ^ d.b1 ^ carry1;
+    const Bits w3 = d.b2 | (o.b2 & d.b1) | ((o.b2 ^ d.b1) & carry1);
+    for (int row = 0; row < 8; ++row) {
+        StoreRow(CaptureWeight, row,
+                 RowBytes(w0, row) | RowBytes(w1, row) << 1 | RowBytes(w2, row) << 2 | RowBytes(w3, row) << 3);
     }
-    int mobility = 0;
-    for (Bits m = captures; m != 0; m &= m - 1) {
-        const int s = SquareOfBit(std::countr_zero(m));
-        mobility += MoveSquareTable[s] + Positive(12 * rating[s] - crowding[s]);
+    for (int i = SPAN_FIRST; i < SPAN_END; ++i) {
+        const std::uint8_t w = CaptureWeight[i];
+        const std::uint8_t on = w != 0 ? 0xFF : 0;
+        const std::uint8_t r = static_cast<std::uint8_t>(9 - std::min<std::uint8_t>(w, 6)) & on;
+        rating[i] = static_cast<std::int8_t>(r);
+        const std::uint8_t u = static_cast<std::uint8_t>(r + 6) & on;
+        MoveDiagonal[i] = u;
+        MoveOrthogonal[i] = static_cast<std::uint8_t>(u + (u >> 1));
     }
+    // 12 r - crowding, when positive, and the square's value fit in a byte:
+    // 12 r is at most 96 and the crowding at least -128.
+    U16x8 total{};
+    for (int i = SPAN_FIRST; i < SPAN_END; i += 16) {
+        const U8x16 crowding = Crowding16(MoveOrthogonal, MoveDiagonal, i);
+        const U8x16 r = Load<U8x16>(&rating[i]);
+        const U8x16 r4 = (r + r) + (r + r);
+        const U8x16 r12 = r4 + r4 + r4;
+        const U8x16 capture = Lanes<U8x16>(r != 0);
+        const U8x16 above = Lanes<U8x16>(std::bit_cast<I8x16>(crowding) < std::bit_cast<I8x16>(r12));
+        const U8x16 value = ((r12 - crowding) & above & capture) + (Load<U8x16>(&MoveSquareCells[i]) & capture);
+        total += EvenBytes(value) + OddBytes(value);
+    }
+    const int mobility = LaneSum(total);
     return mobility;
 }
 
@@ -470,27 +577,63 @@ FrontierWeights WeighFrontier(Bits empty) {
     return f;
 }
 
-inline int WeightAt(const FrontierWeights& f, int b) {
-    return BitAt(f.plane[0], b) | BitAt(f.plane[1], b) << 1 | BitAt(f.plane[2], b) << 2 | BitAt(f.plane[3], b) << 3;
-}
+alignas(16) Cells FrontierRating; // of every frontier stone, 0 elsewhere
+alignas(16) Cells BlackOrthogonalGift, BlackDiagonalGift;
+alignas(16) Cells WhiteOrthogonalGift, WhiteDiagonalGift;
 
-// Rates the frontier stones of one colour and sums their value.
-int SumFrontier(Bits stones, const FrontierWeights& f, std::int8_t* crowding) {
-    for (Bits m = stones; m != 0; m &= m - 1) {
-        const int b = std::countr_zero(m);
-        const int s = SquareOfBit(b);
-        const int marks = BitAt(OpenStones, b) | BitAt(ExposedStones, b) << 1;
-        const int rating = OpenStoneTable[s] + marks + 4 * WeightAt(f, b);
-        WeightBoard[s] = static_cast<std::int8_t>(rating);
-        const int x = rating + 4;
-        Crowd(crowding, s, x, x >> 1);
+// Rates the frontier stones of both colours into WeightBoard, which holds
+// white's move ratings on the empty squares, and sums their values.
+template <int B>
+void SumFrontier(Bits empty) {
+    constexpr int W = B ^ 3;
+    const FrontierWeights f = WeighFrontier(empty);
+    const Bits frontier = OpenStones & f.any;
+    // Marks (open, so 1, plus 2 when exposed), 4 x the weight, and the table.
+    const Bits exposed = ExposedStones & frontier;
+    const Bits p0 = f.plane[0] & frontier, p1 = f.plane[1] & frontier;
+    const Bits p2 = f.plane[2] & frontier, p3 = f.plane[3] & frontier;
+    for (int row = 0; row < 8; ++row) {
+        const std::uint64_t on = RowBytes(frontier, row);
+        // No byte reaches 256, so the bytes add without carries between them.
+        const std::uint64_t bytes = on + (RowBytes(exposed, row) << 1) + (RowBytes(p0, row) << 2) +
+                                    (RowBytes(p1, row) << 3) + (RowBytes(p2, row) << 4) + (RowBytes(p3, row) << 5) +
+                                    (OpenStoneRowBytes[row] & (on * 0xFF));
+        StoreRow(FrontierRating, row, bytes);
     }
-    int frontier = 0;
-    for (Bits m = stones; m != 0; m &= m - 1) {
-        const int s = SquareOfBit(std::countr_zero(m));
-        frontier += FrontierTable[s] + Positive(10 * WeightBoard[s] - crowding[s]) + 6;
+    for (int i = SPAN_FIRST; i < SPAN_END; ++i) {
+        const int rating = FrontierRating[i];
+        const int x = rating == 0 ? 0 : rating + 4;
+        const int black = Board[i] == B ? x : 0;
+        const int white = Board[i] == W ? x : 0;
+        BlackOrthogonalGift[i] = static_cast<std::uint8_t>(black);
+        BlackDiagonalGift[i] = static_cast<std::uint8_t>(black >> 1);
+        WhiteOrthogonalGift[i] = static_cast<std::uint8_t>(white);
+        WhiteDiagonalGift[i] = static_cast<std::uint8_t>(white >> 1);
+        WeightBoard[i] = static_cast<std::int8_t>(WeightBoard[i] | rating);
     }
-    return frontier;
+    U16x8 blackTotal{}, whiteTotal{};
+    for (int i = SPAN_FIRST; i < SPAN_END; i += 16) {
+        const U8x16 blackCrowding = Crowding16(BlackOrthogonalGift, BlackDiagonalGift, i);
+        const U8x16 whiteCrowding = Crowding16(WhiteOrthogonalGift, WhiteDiagonalGift, i);
+        std::memcpy(&BlackCrowding[i], &blackCrowding, 16);
+        std::memcpy(&WhiteCrowding[i], &whiteCrowding, 16);
+        const U8x16 black = Lanes<U8x16>(Load<U8x16>(&Board[i]) == static_cast<std::uint8_t>(B));
+        const U8x16 crowding = (blackCrowding & black) | (whiteCrowding & ~black);
+        const U8x16 rating = Load<U8x16>(&FrontierRating[i]);
+        const U8x16 base = Load<U8x16>(&FrontierCells[i]);
+        // Ratings up to 57 make 10 x the rating a 16-bit number.
+        const auto add = [&](U16x8 r, I16x8 c, U16x8 b, I16x8 isBlack) {
+            const I16x8 t = std::bit_cast<I16x8>(r) * 10 - c;
+            const U16x8 value = (b + std::bit_cast<U16x8>(t & ~(t >> 15))) & Lanes<U16x8>(r != 0);
+            blackTotal += value & std::bit_cast<U16x8>(isBlack);
+            whiteTotal += value & ~std::bit_cast<U16x8>(isBlack);
+        };
+        add(EvenBytes(rating), EvenSignedBytes(crowding), EvenBytes(base), EvenSignedBytes(black));
+        add(OddBytes(rating), OddSignedBytes(crowding), OddBytes(base), OddSignedBytes(black));
+    }
+    const int blackSum = LaneSum(blackTotal), whiteSum = LaneSum(whiteTotal);
+    BlackFrontier = blackSum;
+    WhiteFrontier = whiteSum;
 }
 
 // One bit per square of the given colour.
@@ -508,8 +651,6 @@ inline Bits ColourBits(int colour) {
     return bits;
 }
 
-inline void ClearCells(std::int8_t* board) { std::memset(board + FIRST_SQUARE, 0, LAST_SQUARE - FIRST_SQUARE + 1); }
-
 // The score of the Board with colour B on the move, from B's side.
 template <int B>
 int Evaluate() {
@@ -518,10 +659,6 @@ int Evaluate() {
     const Bits empty = ~(black | white);
     CornerScore = 0;
     CornerThreat = 0;
-    ClearCells(MarkBoard);
-    ClearCells(WeightBoard);
-    ClearCells(BlackCrowding);
-    ClearCells(WhiteCrowding);
 
     ScanLines(black, white);
     ScoreCorner<B>(10, 1, 9);
@@ -532,15 +669,10 @@ int Evaluate() {
     const Bits closed = (black | white) & ~OpenStones;
     ClosedBalance = std::popcount(black & closed) - std::popcount(white & closed);
 
-    BlackMobility = SumMobility(BlackCaptures, BlackOrthogonal, BlackDiagonal, MarkBoard, BlackCrowding);
-    WhiteMobility = SumMobility(WhiteCaptures, WhiteOrthogonal, WhiteDiagonal, WeightBoard, WhiteCrowding);
-
-    ClearCells(BlackCrowding);
-    ClearCells(WhiteCrowding);
-    const FrontierWeights weights = WeighFrontier(empty);
-    const Bits frontier = OpenStones & weights.any;
-    BlackFrontier = SumFrontier(black & frontier, weights, BlackCrowding);
-    WhiteFrontier = SumFrontier(white & frontier, weights, WhiteCrowding);
+    // Every cell of the span is written afresh: nothing needs clearing.
+    BlackMobility = SumMobility(BlackOrthogonal, BlackDiagonal, MarkBoard);
+    WhiteMobility = SumMobility(WhiteOrthogonal, WhiteDiagonal, WeightBoard);
+    SumFrontier<B>(empty);
 
     return BlackMobility - WhiteMobility + 25 * CornerScore + 100 * ClosedBalance - BlackFrontier + WhiteFrontier;
 }
