@@ -31,6 +31,7 @@
 #include <bit>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "core/mines.h"
 
@@ -421,6 +422,7 @@ constexpr std::array<std::uint8_t, PADDED_CELLS> SpanTable(const std::array<std:
 }
 constexpr auto MoveSquareCells = SpanTable(MoveSquareTable, 0);
 constexpr auto FrontierCells = SpanTable(FrontierTable, 6); // with the 6 every frontier stone is worth
+constexpr auto OpenStoneCells = SpanTable(OpenStoneTable, 0);
 
 // The 8 bits of a row spread over 8 bytes, 0 or 1 each.
 constexpr std::array<std::uint64_t, 256> ByteSpread = [] {
@@ -439,17 +441,6 @@ inline void StoreRow(std::uint8_t* cells, int row, std::uint64_t bytes) {
     std::memcpy(cells + SquareIndex(1, row + 1), &bytes, 8);
 }
 
-// The rows of a table as 8 bytes each.
-constexpr std::array<std::uint64_t, 8> TableRows(const std::array<std::int8_t, EVAL_TABLE_CELLS>& table) {
-    std::array<std::uint64_t, 8> rows{};
-    for (int row = 0; row < 8; ++row) {
-        for (int column = 0; column < 8; ++column) {
-            rows[row] |= std::uint64_t{static_cast<std::uint8_t>(table[SquareIndex(column + 1, row + 1)])} << (8 * column);
-        }
-    }
-    return rows;
-}
-constexpr auto OpenStoneRowBytes = TableRows(OpenStoneTable);
 
 // Sixteen cells at a time, as vectors of the compiler (GCC and Clang).
 using U8x16 = std::uint8_t __attribute__((vector_size(16)));
@@ -501,7 +492,7 @@ inline Sum3 AddFour(Bits a, Bits b, Bits c, Bits d) {
     return {s1 ^ s2, c1 ^ c2 ^ carry, (c1 & c2) | ((c1 ^ c2) & carry)};
 }
 
-alignas(16) Cells CaptureWeight;
+alignas(16) Cells CappedWeight; // min(capture weight, 6)
 alignas(16) Cells MoveOrthogonal; // what a capturing square gives its orthogonal neighbours
 alignas(16) Cells MoveDiagonal;
 
@@ -514,18 +505,21 @@ inline int SumMobility(const Bits* orthogonal, const Bits* diagonal, std::int8_t
     const Bits carry1 = o.b1 & d.b0;
     const Bits w0 = o.b0, w1 = o.b1 ^ d.b0, w2 = o.b2 ^ d.b1 ^ carry1;
     const Bits w3 = d.b2 | (o.b2 & d.b1) | ((o.b2 ^ d.b1) & carry1);
+    // The rating is 9 - min(w, 6) where w is not 0: min(w, 6) in three planes.
+    const Bits six = w3 | (w2 & w1);
+    const Bits k0 = w0 & ~six, k1 = w1 | six, k2 = w2 | six;
     for (int row = 0; row < 8; ++row) {
-        StoreRow(CaptureWeight, row,
-                 RowBytes(w0, row) | RowBytes(w1, row) << 1 | RowBytes(w2, row) << 2 | RowBytes(w3, row) << 3);
+        StoreRow(CappedWeight, row, RowBytes(k0, row) | RowBytes(k1, row) << 1 | RowBytes(k2, row) << 2);
     }
-    for (int i = SPAN_FIRST; i < SPAN_END; ++i) {
-        const std::uint8_t w = CaptureWeight[i];
-        const std::uint8_t on = w != 0 ? 0xFF : 0;
-        const std::uint8_t r = static_cast<std::uint8_t>(9 - std::min<std::uint8_t>(w, 6)) & on;
-        rating[i] = static_cast<std::int8_t>(r);
-        const std::uint8_t u = static_cast<std::uint8_t>(r + 6) & on;
-        MoveDiagonal[i] = u;
-        MoveOrthogonal[i] = static_cast<std::uint8_t>(u + (u >> 1));
+    for (int i = SPAN_FIRST; i < SPAN_END; i += 16) {
+        const U8x16 k = Load<U8x16>(&CappedWeight[i]);
+        const U8x16 capture = Lanes<U8x16>(k != 0);
+        const U8x16 r = (9 - k) & capture;
+        const U8x16 u = (15 - k) & capture;
+        const U8x16 v = u + (u >> 1);
+        std::memcpy(&rating[i], &r, 16);
+        std::memcpy(&MoveDiagonal[i], &u, 16);
+        std::memcpy(&MoveOrthogonal[i], &v, 16);
     }
     // 12 r - crowding, when positive, and the square's value fit in a byte:
     // 12 r is at most 96 and the crowding at least -128.
@@ -544,39 +538,11 @@ inline int SumMobility(const Bits* orthogonal, const Bits* diagonal, std::int8_t
     return mobility;
 }
 
-// The frontier weight of each square: 2 for every empty orthogonal
-// neighbour and 1 for every empty diagonal one, as 4-bit numbers in bit
-// planes. The two squares of each two-square corner diagonal do not count
-// each other (bits 1-8, 6-15, 48-57, 55-62).
-struct FrontierWeights {
-    Bits plane[4];
-    Bits any;
-};
+constexpr std::pair<int, int> CornerPairs[] = {{11, 19}, {16, 26}, {64, 74}, {71, 79}};
 
-inline void AddPlane(Bits (&plane)[4], Bits x, int from) {
-    for (int i = from; i < 4 && x != 0; ++i) {
-        const Bits carry = plane[i] & x;
-        plane[i] ^= x;
-        x = carry;
-    }
-}
-
-FrontierWeights WeighFrontier(Bits empty) {
-    constexpr Bits notPairSW = ~((Bits{1} << 1) | (Bits{1} << 55));
-    constexpr Bits notPairNE = ~((Bits{1} << 8) | (Bits{1} << 62));
-    constexpr Bits notPairSE = ~((Bits{1} << 6) | (Bits{1} << 48));
-    constexpr Bits notPairNW = ~((Bits{1} << 15) | (Bits{1} << 57));
-    // Squares whose neighbour in the named direction is empty.
-    const Bits n = Move<SOUTH>(empty), s = Move<NORTH>(empty);
-    const Bits e = Move<WEST>(empty), w = Move<EAST>(empty);
-    const Bits nw = Move<SOUTH_EAST>(empty) & notPairNW, se = Move<NORTH_WEST>(empty) & notPairSE;
-    const Bits ne = Move<SOUTH_WEST>(empty) & notPairNE, sw = Move<NORTH_EAST>(empty) & notPairSW;
-    FrontierWeights f{{0, 0, 0, 0}, n | s | e | w | nw | se | ne | sw};
-    for (const Bits x : {n, s, e, w}) AddPlane(f.plane, x, 1);
-    for (const Bits x : {nw, se, ne, sw}) AddPlane(f.plane, x, 0);
-    return f;
-}
-
+alignas(16) Cells EmptyCells; // 1 on the empty squares, 0 at the walls
+alignas(16) Cells PairNeighbour; // the empty partner of a two-square corner diagonal
+alignas(16) Cells StoneMarks;
 alignas(16) Cells FrontierRating; // of every frontier stone, 0 elsewhere
 alignas(16) Cells BlackOrthogonalGift, BlackDiagonalGift;
 alignas(16) Cells WhiteOrthogonalGift, WhiteDiagonalGift;
@@ -584,32 +550,45 @@ alignas(16) Cells WhiteOrthogonalGift, WhiteDiagonalGift;
 // Rates the frontier stones of both colours into WeightBoard, which holds
 // white's move ratings on the empty squares, and sums their values.
 template <int B>
-void SumFrontier(Bits empty) {
+void SumFrontier() {
     constexpr int W = B ^ 3;
-    const FrontierWeights f = WeighFrontier(empty);
-    const Bits frontier = OpenStones & f.any;
-    // Marks (open, so 1, plus 2 when exposed), 4 x the weight, and the table.
-    const Bits exposed = ExposedStones & frontier;
-    const Bits p0 = f.plane[0] & frontier, p1 = f.plane[1] & frontier;
-    const Bits p2 = f.plane[2] & frontier, p3 = f.plane[3] & frontier;
-    for (int row = 0; row < 8; ++row) {
-        const std::uint64_t on = RowBytes(frontier, row);
-        // No byte reaches 256, so the bytes add without carries between them.
-        const std::uint64_t bytes = on + (RowBytes(exposed, row) << 1) + (RowBytes(p0, row) << 2) +
-                                    (RowBytes(p1, row) << 3) + (RowBytes(p2, row) << 4) + (RowBytes(p3, row) << 5) +
-                                    (OpenStoneRowBytes[row] & (on * 0xFF));
-        StoreRow(FrontierRating, row, bytes);
+    // The Board's 92 cells; the padding beyond them stays 0.
+    for (const int i : {0, 16, 32, 48, 64, BOARD_CELLS - 16}) {
+        const U8x16 empty = Lanes<U8x16>(Load<U8x16>(&Board[i]) == static_cast<std::uint8_t>(SQ_EMPTY)) & 1;
+        std::memcpy(&EmptyCells[i], &empty, 16);
     }
-    for (int i = SPAN_FIRST; i < SPAN_END; ++i) {
-        const int rating = FrontierRating[i];
-        const int x = rating == 0 ? 0 : rating + 4;
-        const int black = Board[i] == B ? x : 0;
-        const int white = Board[i] == W ? x : 0;
-        BlackOrthogonalGift[i] = static_cast<std::uint8_t>(black);
-        BlackDiagonalGift[i] = static_cast<std::uint8_t>(black >> 1);
-        WhiteOrthogonalGift[i] = static_cast<std::uint8_t>(white);
-        WhiteDiagonalGift[i] = static_cast<std::uint8_t>(white >> 1);
-        WeightBoard[i] = static_cast<std::int8_t>(WeightBoard[i] | rating);
+    // The two squares of each two-square corner diagonal do not count each
+    // other.
+    for (const auto& [s, t] : CornerPairs) {
+        PairNeighbour[s] = EmptyCells[t];
+        PairNeighbour[t] = EmptyCells[s];
+    }
+    for (int row = 0; row < 8; ++row) StoreRow(StoneMarks, row, RowBytes(OpenStones, row) | RowBytes(ExposedStones, row) << 1);
+    for (int i = SPAN_FIRST; i < SPAN_END; i += 16) {
+        // The frontier weight: 2 for every empty orthogonal neighbour and 1
+        // for every empty diagonal one.
+        const U8x16 orthogonal = Load<U8x16>(&EmptyCells[i - 9]) + Load<U8x16>(&EmptyCells[i - 1]) +
+                                 Load<U8x16>(&EmptyCells[i + 1]) + Load<U8x16>(&EmptyCells[i + 9]);
+        const U8x16 weight = orthogonal + orthogonal + Load<U8x16>(&EmptyCells[i - 10]) + Load<U8x16>(&EmptyCells[i - 8]) +
+                             Load<U8x16>(&EmptyCells[i + 8]) + Load<U8x16>(&EmptyCells[i + 10]) -
+                             Load<U8x16>(&PairNeighbour[i]);
+        const U8x16 marks = Load<U8x16>(&StoneMarks[i]);
+        // An open stone with a frontier weight is a frontier stone.
+        const U8x16 frontier = Lanes<U8x16>((marks & MARK_OPEN) != 0) & Lanes<U8x16>(weight != 0);
+        const U8x16 w4 = (weight + weight) + (weight + weight);
+        const U8x16 rating = (Load<U8x16>(&OpenStoneCells[i]) + marks + w4) & frontier;
+        std::memcpy(&FrontierRating[i], &rating, 16);
+        const U8x16 board = Load<U8x16>(&Board[i]);
+        const U8x16 x = (rating + 4) & frontier;
+        const U8x16 black = x & Lanes<U8x16>(board == static_cast<std::uint8_t>(B));
+        const U8x16 white = x & Lanes<U8x16>(board == static_cast<std::uint8_t>(W));
+        const U8x16 blackHalf = black >> 1, whiteHalf = white >> 1;
+        std::memcpy(&BlackOrthogonalGift[i], &black, 16);
+        std::memcpy(&BlackDiagonalGift[i], &blackHalf, 16);
+        std::memcpy(&WhiteOrthogonalGift[i], &white, 16);
+        std::memcpy(&WhiteDiagonalGift[i], &whiteHalf, 16);
+        const U8x16 weights = Load<U8x16>(&WeightBoard[i]) | rating;
+        std::memcpy(&WeightBoard[i], &weights, 16);
     }
     U16x8 blackTotal{}, whiteTotal{};
     for (int i = SPAN_FIRST; i < SPAN_END; i += 16) {
@@ -636,27 +615,28 @@ void SumFrontier(Bits empty) {
     WhiteFrontier = whiteSum;
 }
 
-// One bit per square of the given colour.
-inline Bits ColourBits(int colour) {
-    Bits bits = 0;
+// One bit per square of each colour.
+template <int B>
+inline void ColourBits(Bits& black, Bits& white) {
+    black = white = 0;
     for (int row = 1; row <= 8; ++row) {
         std::uint64_t cells;
         std::memcpy(&cells, &Board[SquareIndex(1, row)], 8);
-        // Square codes are 0..3: pick the cells equal to colour, one byte each.
+        // The playable squares hold 0, 1 or 2: bit 0 of a byte is black's,
+        // bit 1 white's.
         const std::uint64_t low = cells & COLUMN_1, high = (cells >> 1) & COLUMN_1;
-        const std::uint64_t match = colour == SQ_BLACK ? low & ~high : high & ~low;
         // Gathers the low bit of each byte into one byte.
-        bits |= ((match * 0x0102040810204080ULL) >> 56) << (8 * (row - 1));
+        const auto gather = [row](std::uint64_t match) { return ((match * 0x0102040810204080ULL) >> 56) << (8 * (row - 1)); };
+        black |= gather(B == SQ_BLACK ? low : high);
+        white |= gather(B == SQ_BLACK ? high : low);
     }
-    return bits;
 }
 
 // The score of the Board with colour B on the move, from B's side.
 template <int B>
 int Evaluate() {
-    const Bits black = ColourBits(B);
-    const Bits white = ColourBits(B ^ 3);
-    const Bits empty = ~(black | white);
+    Bits black, white;
+    ColourBits<B>(black, white);
     CornerScore = 0;
     CornerThreat = 0;
 
@@ -672,7 +652,7 @@ int Evaluate() {
     // Every cell of the span is written afresh: nothing needs clearing.
     BlackMobility = SumMobility(BlackOrthogonal, BlackDiagonal, MarkBoard);
     WhiteMobility = SumMobility(WhiteOrthogonal, WhiteDiagonal, WeightBoard);
-    SumFrontier<B>(empty);
+    SumFrontier<B>();
 
     return BlackMobility - WhiteMobility + 25 * CornerScore + 100 * ClosedBalance - BlackFrontier + WhiteFrontier;
 }
