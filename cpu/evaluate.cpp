@@ -173,15 +173,6 @@ Bits WhiteCaptures;
 Bits BlackOrthogonal[4], BlackDiagonal[4];
 Bits WhiteOrthogonal[4], WhiteDiagonal[4];
 
-inline bool IsOpen(int s) { return (OpenStones & SquareBit[s]) != 0; }
-inline bool IsExposed(int s) { return (ExposedStones & SquareBit[s]) != 0; }
-inline bool BlackCanCapture(int s) { return (BlackCaptures & SquareBit[s]) != 0; }
-inline bool WhiteCanCapture(int s) { return (WhiteCaptures & SquareBit[s]) != 0; }
-inline bool IsStone(int s) { return Board[s] == SQ_BLACK || Board[s] == SQ_WHITE; }
-inline bool IsClosedStone(int s) { return IsStone(s) && !IsOpen(s); }
-// A stone whose marks are not exactly "open": closed or exposed.
-inline bool NotPlainOpen(int s) { return !IsOpen(s) || IsExposed(s); }
-
 // Runs along one line direction, both colours at once: a fill passes from a
 // stone to its neighbour only when the two have the same colour, so it
 // follows each run to its end.
@@ -224,162 +215,180 @@ void ScanLines(Bits black, Bits white) {
                     WhiteDiagonal[0] | WhiteDiagonal[1] | WhiteDiagonal[2] | WhiteDiagonal[3];
 }
 
+// The corner rules walk along the edges from a corner. Each edge is read as
+// 8-bit lines, bit j for the square j steps from the corner, so that a walk
+// past a run is a count of bits; bit 8, one step past the far corner, is the
+// wall and is 0 in every line.
+struct EdgeLine {
+    unsigned own;        // stones of B
+    unsigned opp;        // stones of W
+    unsigned open;
+    unsigned exposed;
+    unsigned ownCapture; // empty squares where B can capture
+    unsigned oppCapture;
+};
+
+constexpr std::array<std::uint8_t, 256> ReversedByte = [] {
+    std::array<std::uint8_t, 256> reversed{};
+    for (int bits = 0; bits < 256; ++bits) {
+        for (int i = 0; i < 8; ++i) {
+            if ((bits >> i) & 1) reversed[bits] = static_cast<std::uint8_t>(reversed[bits] | 1 << (7 - i));
+        }
+    }
+    return reversed;
+}();
+
+// The squares of x along the edge from corner c by step d.
+template <int c, int d>
+inline unsigned EdgeBits(Bits x) {
+    constexpr int bit = BitOfSquare(c);
+    unsigned line;
+    if constexpr (d == 1 || d == -1) {
+        line = static_cast<unsigned>((x >> (bit & ~7)) & 0xFF);
+    } else {
+        // Gathers the column's bits, row 1 in bit 0.
+        line = static_cast<unsigned>((((x >> (bit & 7)) & COLUMN_1) * 0x0102040810204080ULL) >> 56);
+    }
+    if constexpr (d < 0) line = ReversedByte[line];
+    return line;
+}
+
+template <int c, int d>
+inline EdgeLine Edge(Bits own, Bits opp) {
+    return {EdgeBits<c, d>(own),           EdgeBits<c, d>(opp),           EdgeBits<c, d>(OpenStones),
+            EdgeBits<c, d>(ExposedStones), EdgeBits<c, d>(BlackCaptures), EdgeBits<c, d>(WhiteCaptures)};
+}
+
+inline bool At(unsigned line, int j) { return ((line >> j) & 1) != 0; }
+// The square after the run of line that starts at j.
+inline int PastRun(unsigned line, int j) { return j + std::countr_one(line >> j); }
+// A stone whose marks are not exactly "open": closed or exposed.
+inline bool NotPlainOpen(const EdgeLine& e, int j) { return !At(e.open, j) || At(e.exposed, j); }
+
 // Last look along an edge: an empty square or an open stone is worth 2 more.
-inline int EdgeEnd(int p, int score) {
-    if (Board[p] == SQ_WALL) return score;
-    if (Board[p] == SQ_EMPTY || IsOpen(p)) return score + 2;
-    return score;
+inline int EdgeEnd(const EdgeLine& e, int j, int score) {
+    const unsigned emptyOrOpen = (~(e.own | e.opp) & 0xFF) | e.open;
+    return score + 2 * static_cast<int>((emptyOrOpen >> j) & 1);
 }
 
-template <int B>
-int BlackCornerEdge(int c, int d) {
-    constexpr int W = B ^ 3;
-    int p = c;
-    while (Board[p] == B) p += d;
+// 2 for every square from j up to the first closed stone or the wall.
+inline int EdgeTail(const EdgeLine& e, int j, int score) {
+    const unsigned closed = (e.own | e.opp) & ~e.open;
+    return score + 2 * std::countr_zero((closed | 0x100) >> j);
+}
+
+int BlackCornerEdge(const EdgeLine& e) {
+    int j = PastRun(e.own, 0);
     int score = 0;
-    if (Board[p] == W) {
-        if (!IsOpen(p)) return 0;
-        int n = 0;
-        while (Board[p] == W) {
-            ++n;
-            p += d;
-        }
-        score = 4 * n;
-        p += d; // past the empty square after the white run
+    if (At(e.opp, j)) {
+        if (!At(e.open, j)) return 0;
+        const int end = PastRun(e.opp, j);
+        score = 4 * (end - j);
+        j = end + 1; // past the empty square after the white run
     }
-    return EdgeEnd(p, score);
+    return EdgeEnd(e, j, score);
 }
 
-template <int B>
-int WhiteCornerEdge(int c, int d) {
-    constexpr int W = B ^ 3;
-    int p = c;
-    while (Board[p] == W) p += d;
+int WhiteCornerEdge(const EdgeLine& e) {
+    int j = PastRun(e.opp, 0);
     int score = 0;
-    if (Board[p] == B) {
-        if (!IsOpen(p)) return 0;
-        int n = 0;
-        while (Board[p] == B) {
-            ++n;
-            p += d;
-        }
-        score = 4 * n;
-        const bool t = BlackCanCapture(p); // at the empty square after the run
-        p += d;
-        if (t && ((Board[p] == B && NotPlainOpen(p)) || Board[p] == W || Board[p] == SQ_WALL)) score = 0;
+    if (At(e.own, j)) {
+        if (!At(e.open, j)) return 0;
+        const int end = PastRun(e.own, j);
+        score = 4 * (end - j);
+        const bool t = At(e.ownCapture, end); // at the empty square after the run
+        j = end + 1;
+        if (t && ((At(e.own, j) && NotPlainOpen(e, j)) || At(e.opp, j) || j == 8)) score = 0;
     }
-    return EdgeEnd(p, score);
+    return EdgeEnd(e, j, score);
 }
 
-inline int EdgeTail(int p, int d, int score) {
-    while (Board[p] != SQ_WALL) {
-        if (IsClosedStone(p)) break;
-        score += 2;
-        p += d;
-    }
-    return score;
-}
-
-template <int B>
-int BlackTakeEdge(int c, int d) {
-    constexpr int W = B ^ 3;
-    int p = c + d;
+int BlackTakeEdge(const EdgeLine& e) {
+    int j = 1;
     int score = 0;
-    if (Board[p] == W && IsExposed(p)) {
-        p += d; // the first stone of the run is not counted
-        while (Board[p] == W) {
-            score += 4;
-            p += d;
-        }
+    if (At(e.opp, j) && At(e.exposed, j)) {
+        // The first stone of the run is not counted.
+        const int end = PastRun(e.opp, j);
+        score += 4 * (end - j - 1);
+        j = end;
     }
-    if (Board[p] == B && !IsOpen(p)) {
-        while (Board[p] == B) {
-            score += 4;
-            p += d;
-        }
+    if (At(e.own, j) && !At(e.open, j)) {
+        const int end = PastRun(e.own, j);
+        score += 4 * (end - j);
+        j = end;
     }
-    if (Board[p] == W) {
-        if (!IsOpen(p)) return 0;
-        while (Board[p] == W) {
-            score += 4;
-            p += d;
-        }
-        const bool t = BlackCanCapture(p);
-        p += d;
-        if (t && (Board[p] == B || (Board[p] == W && NotPlainOpen(p)) || Board[p] == SQ_WALL)) score = 0;
+    if (At(e.opp, j)) {
+        if (!At(e.open, j)) return 0;
+        const int end = PastRun(e.opp, j);
+        score += 4 * (end - j);
+        const bool t = At(e.ownCapture, end);
+        j = end + 1;
+        if (t && (At(e.own, j) || (At(e.opp, j) && NotPlainOpen(e, j)) || j == 8)) score = 0;
     }
-    return EdgeTail(p, d, score);
+    return EdgeTail(e, j, score);
 }
 
-template <int B>
-int WhiteTakeEdge(int c, int d) {
-    constexpr int W = B ^ 3;
-    int p = c + d;
+int WhiteTakeEdge(const EdgeLine& e) {
+    int j = 1;
     int score = 0;
-    if (Board[p] == B && IsExposed(p)) {
-        p += d;
-        while (Board[p] == B) {
-            score += 4;
-            p += d;
-        }
+    if (At(e.own, j) && At(e.exposed, j)) {
+        const int end = PastRun(e.own, j);
+        score += 4 * (end - j - 1);
+        j = end;
         // An exposed edge run next to the empty corner ends at a white stone.
-        if (Board[p] == W && !IsOpen(p)) {
+        if (At(e.opp, j) && !At(e.open, j)) {
             CornerThreat = 1;
             return score;
         }
     }
-    if (Board[p] == W && IsOpen(p)) {
-        while (Board[p] == W) {
-            score += 4;
-            p += d;
-        }
+    if (At(e.opp, j) && At(e.open, j)) {
+        const int end = PastRun(e.opp, j);
+        score += 4 * (end - j);
+        j = end;
     }
-    if (Board[p] == B) {
-        if (!IsOpen(p)) return 0;
-        while (Board[p] == B) {
-            score += 4;
-            p += d;
-        }
-        const bool t = BlackCanCapture(p);
-        p += d;
-        if (t && ((Board[p] == B && NotPlainOpen(p)) || Board[p] == W || Board[p] == SQ_WALL)) score = 0;
+    if (At(e.own, j)) {
+        if (!At(e.open, j)) return 0;
+        const int end = PastRun(e.own, j);
+        score += 4 * (end - j);
+        const bool t = At(e.ownCapture, end);
+        j = end + 1;
+        if (t && ((At(e.own, j) && NotPlainOpen(e, j)) || At(e.opp, j) || j == 8)) score = 0;
     }
-    return EdgeTail(p, d, score);
+    return EdgeTail(e, j, score);
 }
 
-// Value of a stone of colour k on the edge neighbour s of an empty corner.
-template <int B>
-int EdgeNeighbourValue(int s, int d, int k) {
-    if (!IsOpen(s)) return 0;
-    if (IsExposed(s)) return 10;
-    int q = s;
-    while (Board[q] == k) q += d;
-    const bool capture = k == B ? WhiteCanCapture(q) : BlackCanCapture(q);
+// Value of the stone on the edge neighbour of an empty corner, of colour B
+// when own, else of W.
+inline int EdgeNeighbourValue(const EdgeLine& e, bool own) {
+    if (!At(e.open, 1)) return 0;
+    if (At(e.exposed, 1)) return 10;
+    const int q = PastRun(own ? e.own : e.opp, 1);
+    const bool capture = own ? At(e.oppCapture, q) : At(e.ownCapture, q);
     return capture ? 10 : 4;
 }
 
-template <int B>
-void ScoreCorner(int c, int d1, int d2) {
+template <int B, int c, int d1, int d2>
+void ScoreCorner(Bits own, Bits opp) {
     constexpr int W = B ^ 3;
     const int corner = Board[c];
     if (corner == B) {
-        CornerScore += BlackCornerEdge<B>(c, d1) + BlackCornerEdge<B>(c, d2) + 10;
+        CornerScore += BlackCornerEdge(Edge<c, d1>(own, opp)) + BlackCornerEdge(Edge<c, d2>(own, opp)) + 10;
         return;
     }
     if (corner == W) {
-        CornerScore -= WhiteCornerEdge<B>(c, d1) + WhiteCornerEdge<B>(c, d2) + 10;
+        CornerScore -= WhiteCornerEdge(Edge<c, d1>(own, opp)) + WhiteCornerEdge(Edge<c, d2>(own, opp)) + 10;
         return;
     }
     if (CpuMineKnowledge[c] == 1) return; // nobody will take a known mine
-    const int diagonal = c + d1 + d2;
-    if (BlackCanCapture(c)) {
-        CornerScore += BlackTakeEdge<B>(c, d1) + BlackTakeEdge<B>(c, d2) + 14;
+    constexpr int diagonal = c + d1 + d2;
+    if (BlackCaptures & SquareBit[c]) {
+        CornerScore += BlackTakeEdge(Edge<c, d1>(own, opp)) + BlackTakeEdge(Edge<c, d2>(own, opp)) + 14;
         return;
     }
-    if (WhiteCanCapture(c)) {
+    if (WhiteCaptures & SquareBit[c]) {
         CornerThreat = Board[diagonal] == B ? 1 : 0;
-        int v = WhiteTakeEdge<B>(c, d1);
-        v += WhiteTakeEdge<B>(c, d2);
+        int v = WhiteTakeEdge(Edge<c, d1>(own, opp));
+        v += WhiteTakeEdge(Edge<c, d2>(own, opp));
         v += 4;
         if (CornerThreat) {
             CornerScore -= v + 10;
@@ -392,13 +401,15 @@ void ScoreCorner(int c, int d1, int d2) {
     } else if (Board[diagonal] == W) {
         CornerScore += 10;
     } else {
-        for (const int d : {d1, d2}) {
-            const int s = c + d;
-            if (Board[s] == B) {
-                CornerScore -= EdgeNeighbourValue<B>(s, d, B);
-            } else if (Board[s] == W) {
-                CornerScore += EdgeNeighbourValue<B>(s, d, W);
-            }
+        if (Board[c + d1] == B) {
+            CornerScore -= EdgeNeighbourValue(Edge<c, d1>(own, opp), true);
+        } else if (Board[c + d1] == W) {
+            CornerScore += EdgeNeighbourValue(Edge<c, d1>(own, opp), false);
+        }
+        if (Board[c + d2] == B) {
+            CornerScore -= EdgeNeighbourValue(Edge<c, d2>(own, opp), true);
+        } else if (Board[c + d2] == W) {
+            CornerScore += EdgeNeighbourValue(Edge<c, d2>(own, opp), false);
         }
     }
 }
@@ -615,6 +626,15 @@ void SumFrontier() {
     WhiteFrontier = whiteSum;
 }
 
+// The number of bits set; std::popcount is a library call on x86-64
+// without the popcnt instruction.
+inline int CountBits(Bits x) {
+    x -= (x >> 1) & 0x5555555555555555ULL;
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
+
 // One bit per square of each colour.
 template <int B>
 inline void ColourBits(Bits& black, Bits& white) {
@@ -641,13 +661,13 @@ int Evaluate() {
     CornerThreat = 0;
 
     ScanLines(black, white);
-    ScoreCorner<B>(10, 1, 9);
-    ScoreCorner<B>(73, 1, -9);
-    ScoreCorner<B>(17, -1, 9);
-    ScoreCorner<B>(80, -1, -9);
+    ScoreCorner<B, 10, 1, 9>(black, white);
+    ScoreCorner<B, 73, 1, -9>(black, white);
+    ScoreCorner<B, 17, -1, 9>(black, white);
+    ScoreCorner<B, 80, -1, -9>(black, white);
 
     const Bits closed = (black | white) & ~OpenStones;
-    ClosedBalance = std::popcount(black & closed) - std::popcount(white & closed);
+    ClosedBalance = CountBits(black & closed) - CountBits(white & closed);
 
     // Every cell of the span is written afresh: nothing needs clearing.
     BlackMobility = SumMobility(BlackOrthogonal, BlackDiagonal, MarkBoard);
