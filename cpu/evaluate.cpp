@@ -14,24 +14,21 @@
 // the capture directions of every empty square come from runs along the four
 // line directions. They are worked out on 64-bit boards with occluded fills,
 // which gives for every stone, at once, what lies beyond each end of its run.
-// The corner rules then read those bits. The capture weights, ratings and
-// frontier weights are spread from the bits into byte arrays laid out like
-// the board, and the crowding of capturing squares and frontier stones is
-// gathered from them sixteen cells at a time in 8-bit lanes whose additions
-// wrap: a crowding cell that collects 128 or more reads as negative, and the
-// score depends on that.
+// The corner rules then read those bits along the edges. The capture
+// weights, ratings and frontier weights are spread from the bits into one
+// byte per square, two rows to a 16-byte vector, and the crowding of
+// capturing squares and frontier stones is gathered from the neighbouring
+// cells of those vectors in 8-bit lanes whose additions wrap: a crowding cell
+// that collects 128 or more reads as negative, and the score depends on that.
 //
 // The evaluation is written once for "the colour on the move" B, so the
 // position after a black move is rated by relabelling the colours on the fly
 // instead of swapping them on the board; both give the same numbers.
 #include "cpu/evaluate.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
-#include <initializer_list>
-#include <utility>
 
 #include "core/mines.h"
 
@@ -414,27 +411,6 @@ void ScoreCorner(Bits own, Bits opp) {
     }
 }
 
-// The sums run over whole byte arrays laid out like the board, so that the
-// compiler can work on many cells at once. They cover the cells 10..89 (five
-// blocks of 16); the arrays leave 10 cells round that span for the
-// neighbours, and their wall cells stay 0.
-constexpr int SPAN_FIRST = FIRST_SQUARE;
-constexpr int SPAN_END = FIRST_SQUARE + 80;
-constexpr int PADDED_CELLS = SPAN_END + 10;
-static_assert(SPAN_END <= BOARD_CELLS && SPAN_END > LAST_SQUARE);
-
-using Cells = std::uint8_t[PADDED_CELLS];
-
-// A table laid out like the board with room for the whole span.
-constexpr std::array<std::uint8_t, PADDED_CELLS> SpanTable(const std::array<std::int8_t, EVAL_TABLE_CELLS>& table, int onSquares) {
-    std::array<std::uint8_t, PADDED_CELLS> cells{};
-    for (int b = 0; b < 64; ++b) cells[SquareOfBit(b)] = static_cast<std::uint8_t>(table[SquareOfBit(b)] + onSquares);
-    return cells;
-}
-constexpr auto MoveSquareCells = SpanTable(MoveSquareTable, 0);
-constexpr auto FrontierCells = SpanTable(FrontierTable, 6); // with the 6 every frontier stone is worth
-constexpr auto OpenStoneCells = SpanTable(OpenStoneTable, 0);
-
 // The 8 bits of a row spread over 8 bytes, 0 or 1 each.
 constexpr std::array<std::uint64_t, 256> ByteSpread = [] {
     std::array<std::uint64_t, 256> spread{};
@@ -453,32 +429,17 @@ inline void StoreRow(std::uint8_t* cells, int row, std::uint64_t bytes) {
 }
 
 
-// Sixteen cells at a time, as vectors of the compiler (GCC and Clang).
+// Sixteen cells at a time, as vectors of the compiler (GCC and Clang; no
+// instruction set beyond the x86-64 baseline).
 using U8x16 = std::uint8_t __attribute__((vector_size(16)));
 using I8x16 = std::int8_t __attribute__((vector_size(16)));
 using U16x8 = std::uint16_t __attribute__((vector_size(16)));
 using I16x8 = std::int16_t __attribute__((vector_size(16)));
 using U64x2 = std::uint64_t __attribute__((vector_size(16)));
 
-template <class V>
-inline V Load(const void* cells) {
-    V v;
-    std::memcpy(&v, cells, sizeof v);
-    return v;
-}
-
 // All ones in the lanes where a comparison holds.
 template <class V, class M>
 inline V Lanes(M comparison) { return std::bit_cast<V>(comparison); }
-
-// Crowding: the 8-bit wrapping sum of what the four orthogonal neighbours
-// give in orthogonal and the four diagonal ones in diagonal, for 16 cells
-// from i. The order of the additions does not change a sum modulo 256.
-inline U8x16 Crowding16(const Cells& orthogonal, const Cells& diagonal, int i) {
-    return Load<U8x16>(&orthogonal[i - 9]) + Load<U8x16>(&orthogonal[i - 1]) + Load<U8x16>(&orthogonal[i + 1]) +
-           Load<U8x16>(&orthogonal[i + 9]) + Load<U8x16>(&diagonal[i - 10]) + Load<U8x16>(&diagonal[i - 8]) +
-           Load<U8x16>(&diagonal[i + 8]) + Load<U8x16>(&diagonal[i + 10]);
-}
 
 // The 16-bit lanes holding the even and the odd bytes of x.
 inline U16x8 EvenBytes(U8x16 x) { return std::bit_cast<U16x8>(x) & 0xFF; }
@@ -503,13 +464,46 @@ inline Sum3 AddFour(Bits a, Bits b, Bits c, Bits d) {
     return {s1 ^ s2, c1 ^ c2 ^ carry, (c1 & c2) | ((c1 ^ c2) & carry)};
 }
 
-alignas(16) Cells CappedWeight; // min(capture weight, 6)
-alignas(16) Cells MoveOrthogonal; // what a capturing square gives its orthogonal neighbours
-alignas(16) Cells MoveDiagonal;
+// Blocks of two rows of 8 cells, one row to each 64-bit half, kept in
+// registers: a shift of a half by 8 bits moves every cell one column, and
+// the rows above and below a block are halves of its neighbour blocks.
+// Blocks 0 and 5 are the empty rows beyond the board.
+using Blocks = U8x16[6];
 
-// Rates the capturing squares of one side into rating and sums their
-// mobility.
-inline int SumMobility(const Bits* orthogonal, const Bits* diagonal, std::int8_t* rating) {
+inline U64x2 Words(U8x16 x) { return std::bit_cast<U64x2>(x); }
+inline U8x16 Bytes(U64x2 x) { return std::bit_cast<U8x16>(x); }
+inline U8x16 FromWest(U8x16 x) { return Bytes(Words(x) << 8); }
+inline U8x16 FromEast(U8x16 x) { return Bytes(Words(x) >> 8); }
+inline U8x16 FromNorth(const Blocks& b, int m) { return Bytes(U64x2{Words(b[m - 1])[1], Words(b[m])[0]}); }
+inline U8x16 FromSouth(const Blocks& b, int m) { return Bytes(U64x2{Words(b[m])[1], Words(b[m + 1])[0]}); }
+
+// Crowding of block m: the 8-bit wrapping sum of what the four orthogonal
+// neighbours give in orthogonal and the four diagonal ones in diagonal (the
+// order of the additions does not change a sum modulo 256).
+inline U8x16 BlockCrowding(const Blocks& orthogonal, const Blocks& diagonal, int m) {
+    const U8x16 sides = orthogonal[m] + FromNorth(diagonal, m) + FromSouth(diagonal, m);
+    return FromWest(sides) + FromEast(sides) + FromNorth(orthogonal, m) + FromSouth(orthogonal, m);
+}
+
+inline U8x16 BlockOf(Bits x, int m) { return Bytes(U64x2{RowBytes(x, 2 * m - 2), RowBytes(x, 2 * m - 1)}); }
+
+// Writes block m into the board's cells of its two rows.
+inline void StoreBlock(std::int8_t* cells, int m, U8x16 x) {
+    const U64x2 w = Words(x);
+    StoreRow(reinterpret_cast<std::uint8_t*>(cells), 2 * m - 2, w[0]);
+    StoreRow(reinterpret_cast<std::uint8_t*>(cells), 2 * m - 1, w[1]);
+}
+
+// A table as blocks.
+constexpr std::array<std::array<std::uint8_t, 16>, 6> TableBlocks(const std::array<std::int8_t, EVAL_TABLE_CELLS>& table, int onSquares) {
+    std::array<std::array<std::uint8_t, 16>, 6> blocks{};
+    for (int b = 0; b < 64; ++b) blocks[b / 16 + 1][b % 16] = static_cast<std::uint8_t>(table[SquareOfBit(b)] + onSquares);
+    return blocks;
+}
+constexpr auto MoveSquareBlocks = TableBlocks(MoveSquareTable, 0);
+
+// Rates the capturing squares of one side (in r) and sums their mobility.
+inline int SumMobility(const Bits* orthogonal, const Bits* diagonal, Blocks& r) {
     // Capture weight 0..12: orthogonal directions count 1, diagonal ones 2.
     const Sum3 o = AddFour(orthogonal[0], orthogonal[1], orthogonal[2], orthogonal[3]);
     const Sum3 d = AddFour(diagonal[0], diagonal[1], diagonal[2], diagonal[3]);
@@ -519,111 +513,87 @@ inline int SumMobility(const Bits* orthogonal, const Bits* diagonal, std::int8_t
     // The rating is 9 - min(w, 6) where w is not 0: min(w, 6) in three planes.
     const Bits six = w3 | (w2 & w1);
     const Bits k0 = w0 & ~six, k1 = w1 | six, k2 = w2 | six;
-    for (int row = 0; row < 8; ++row) {
-        StoreRow(CappedWeight, row, RowBytes(k0, row) | RowBytes(k1, row) << 1 | RowBytes(k2, row) << 2);
-    }
-    for (int i = SPAN_FIRST; i < SPAN_END; i += 16) {
-        const U8x16 k = Load<U8x16>(&CappedWeight[i]);
+    Blocks u{}, v{}; // what a capturing square gives its diagonal and orthogonal neighbours
+    for (int m = 1; m <= 4; ++m) {
+        const U8x16 k = BlockOf(k0, m) | BlockOf(k1, m) << 1 | BlockOf(k2, m) << 2;
         const U8x16 capture = Lanes<U8x16>(k != 0);
-        const U8x16 r = (9 - k) & capture;
-        const U8x16 u = (15 - k) & capture;
-        const U8x16 v = u + (u >> 1);
-        std::memcpy(&rating[i], &r, 16);
-        std::memcpy(&MoveDiagonal[i], &u, 16);
-        std::memcpy(&MoveOrthogonal[i], &v, 16);
+        r[m] = (9 - k) & capture;
+        u[m] = (15 - k) & capture;
+        v[m] = u[m] + (u[m] >> 1);
     }
     // 12 r - crowding, when positive, and the square's value fit in a byte:
     // 12 r is at most 96 and the crowding at least -128.
     U16x8 total{};
-    for (int i = SPAN_FIRST; i < SPAN_END; i += 16) {
-        const U8x16 crowding = Crowding16(MoveOrthogonal, MoveDiagonal, i);
-        const U8x16 r = Load<U8x16>(&rating[i]);
-        const U8x16 r4 = (r + r) + (r + r);
+    for (int m = 1; m <= 4; ++m) {
+        const U8x16 crowding = BlockCrowding(v, u, m);
+        const U8x16 r4 = (r[m] + r[m]) + (r[m] + r[m]);
         const U8x16 r12 = r4 + r4 + r4;
-        const U8x16 capture = Lanes<U8x16>(r != 0);
+        const U8x16 capture = Lanes<U8x16>(r[m] != 0);
         const U8x16 above = Lanes<U8x16>(std::bit_cast<I8x16>(crowding) < std::bit_cast<I8x16>(r12));
-        const U8x16 value = ((r12 - crowding) & above & capture) + (Load<U8x16>(&MoveSquareCells[i]) & capture);
+        const U8x16 value = ((r12 - crowding) & above & capture) + (std::bit_cast<U8x16>(MoveSquareBlocks[m]) & capture);
         total += EvenBytes(value) + OddBytes(value);
     }
-    const int mobility = LaneSum(total);
-    return mobility;
+    return LaneSum(total);
 }
 
-constexpr std::pair<int, int> CornerPairs[] = {{11, 19}, {16, 26}, {64, 74}, {71, 79}};
+constexpr auto OpenStoneBlocks = TableBlocks(OpenStoneTable, 0);
+constexpr auto FrontierBlocks = TableBlocks(FrontierTable, 6); // with the 6 every frontier stone is worth
 
-alignas(16) Cells EmptyCells; // 1 on the empty squares, 0 at the walls
-alignas(16) Cells PairNeighbour; // the empty partner of a two-square corner diagonal
-alignas(16) Cells StoneMarks;
-alignas(16) Cells FrontierRating; // of every frontier stone, 0 elsewhere
-alignas(16) Cells BlackOrthogonalGift, BlackDiagonalGift;
-alignas(16) Cells WhiteOrthogonalGift, WhiteDiagonalGift;
-
-// Rates the frontier stones of both colours into WeightBoard, which holds
-// white's move ratings on the empty squares, and sums their values.
+// Rates the frontier stones of both colours and sums their values; sets
+// WeightBoard to whiteRatings (white's move ratings) and the frontier
+// ratings.
 template <int B>
-void SumFrontier() {
-    constexpr int W = B ^ 3;
-    // The Board's 92 cells; the padding beyond them stays 0.
-    for (const int i : {0, 16, 32, 48, 64, BOARD_CELLS - 16}) {
-        const U8x16 empty = Lanes<U8x16>(Load<U8x16>(&Board[i]) == static_cast<std::uint8_t>(SQ_EMPTY)) & 1;
-        std::memcpy(&EmptyCells[i], &empty, 16);
-    }
-    // The two squares of each two-square corner diagonal do not count each
-    // other.
-    for (const auto& [s, t] : CornerPairs) {
-        PairNeighbour[s] = EmptyCells[t];
-        PairNeighbour[t] = EmptyCells[s];
-    }
-    for (int row = 0; row < 8; ++row) StoreRow(StoneMarks, row, RowBytes(OpenStones, row) | RowBytes(ExposedStones, row) << 1);
-    for (int i = SPAN_FIRST; i < SPAN_END; i += 16) {
+void SumFrontier(Bits black, Bits white, const Blocks& whiteRatings) {
+    const Bits empty = ~(black | white);
+    // The two squares of each two-square corner diagonal (bits 1-8, 6-15,
+    // 48-57, 55-62) do not count each other.
+    constexpr Bits bit = 1;
+    const Bits pairs = ((empty >> 7) & (bit << 1 | bit << 55)) | ((empty << 7) & (bit << 8 | bit << 62)) |
+                       ((empty >> 9) & (bit << 6 | bit << 48)) | ((empty << 9) & (bit << 15 | bit << 57));
+    Blocks e{};
+    for (int m = 1; m <= 4; ++m) e[m] = BlockOf(empty, m);
+    Blocks blackGift{}, blackHalf{}, whiteGift{}, whiteHalf{}, ratings{};
+    for (int m = 1; m <= 4; ++m) {
         // The frontier weight: 2 for every empty orthogonal neighbour and 1
         // for every empty diagonal one.
-        const U8x16 orthogonal = Load<U8x16>(&EmptyCells[i - 9]) + Load<U8x16>(&EmptyCells[i - 1]) +
-                                 Load<U8x16>(&EmptyCells[i + 1]) + Load<U8x16>(&EmptyCells[i + 9]);
-        const U8x16 weight = orthogonal + orthogonal + Load<U8x16>(&EmptyCells[i - 10]) + Load<U8x16>(&EmptyCells[i - 8]) +
-                             Load<U8x16>(&EmptyCells[i + 8]) + Load<U8x16>(&EmptyCells[i + 10]) -
-                             Load<U8x16>(&PairNeighbour[i]);
-        const U8x16 marks = Load<U8x16>(&StoneMarks[i]);
+        const U8x16 northSouth = FromNorth(e, m) + FromSouth(e, m);
+        const U8x16 orthogonal = FromWest(e[m]) + FromEast(e[m]) + northSouth;
+        U8x16 weight = orthogonal + orthogonal + FromWest(northSouth) + FromEast(northSouth);
+        if (m == 1 || m == 4) weight -= BlockOf(pairs, m);
+        const U8x16 marks = BlockOf(OpenStones, m) | BlockOf(ExposedStones, m) << 1;
         // An open stone with a frontier weight is a frontier stone.
         const U8x16 frontier = Lanes<U8x16>((marks & MARK_OPEN) != 0) & Lanes<U8x16>(weight != 0);
         const U8x16 w4 = (weight + weight) + (weight + weight);
-        const U8x16 rating = (Load<U8x16>(&OpenStoneCells[i]) + marks + w4) & frontier;
-        std::memcpy(&FrontierRating[i], &rating, 16);
-        const U8x16 board = Load<U8x16>(&Board[i]);
-        const U8x16 x = (rating + 4) & frontier;
-        const U8x16 black = x & Lanes<U8x16>(board == static_cast<std::uint8_t>(B));
-        const U8x16 white = x & Lanes<U8x16>(board == static_cast<std::uint8_t>(W));
-        const U8x16 blackHalf = black >> 1, whiteHalf = white >> 1;
-        std::memcpy(&BlackOrthogonalGift[i], &black, 16);
-        std::memcpy(&BlackDiagonalGift[i], &blackHalf, 16);
-        std::memcpy(&WhiteOrthogonalGift[i], &white, 16);
-        std::memcpy(&WhiteDiagonalGift[i], &whiteHalf, 16);
-        const U8x16 weights = Load<U8x16>(&WeightBoard[i]) | rating;
-        std::memcpy(&WeightBoard[i], &weights, 16);
+        ratings[m] = (std::bit_cast<U8x16>(OpenStoneBlocks[m]) + marks + w4) & frontier;
+        const U8x16 x = (ratings[m] + 4) & frontier;
+        blackGift[m] = x & Lanes<U8x16>(BlockOf(black, m) != 0);
+        whiteGift[m] = x & Lanes<U8x16>(BlockOf(white, m) != 0);
+        blackHalf[m] = blackGift[m] >> 1;
+        whiteHalf[m] = whiteGift[m] >> 1;
+        StoreBlock(WeightBoard, m, whiteRatings[m] | ratings[m]);
     }
     U16x8 blackTotal{}, whiteTotal{};
-    for (int i = SPAN_FIRST; i < SPAN_END; i += 16) {
-        const U8x16 blackCrowding = Crowding16(BlackOrthogonalGift, BlackDiagonalGift, i);
-        const U8x16 whiteCrowding = Crowding16(WhiteOrthogonalGift, WhiteDiagonalGift, i);
-        std::memcpy(&BlackCrowding[i], &blackCrowding, 16);
-        std::memcpy(&WhiteCrowding[i], &whiteCrowding, 16);
-        const U8x16 black = Lanes<U8x16>(Load<U8x16>(&Board[i]) == static_cast<std::uint8_t>(B));
-        const U8x16 crowding = (blackCrowding & black) | (whiteCrowding & ~black);
-        const U8x16 rating = Load<U8x16>(&FrontierRating[i]);
-        const U8x16 base = Load<U8x16>(&FrontierCells[i]);
+    for (int m = 1; m <= 4; ++m) {
+        const U8x16 blackCrowding = BlockCrowding(blackGift, blackHalf, m);
+        const U8x16 whiteCrowding = BlockCrowding(whiteGift, whiteHalf, m);
+        StoreBlock(BlackCrowding, m, blackCrowding);
+        StoreBlock(WhiteCrowding, m, whiteCrowding);
+        const U8x16 isBlack = Lanes<U8x16>(blackGift[m] != 0);
+        const U8x16 crowding = (blackCrowding & isBlack) | (whiteCrowding & ~isBlack);
+        const U8x16 rating = ratings[m];
+        const U8x16 base = std::bit_cast<U8x16>(FrontierBlocks[m]);
         // Ratings up to 57 make 10 x the rating a 16-bit number.
-        const auto add = [&](U16x8 r, I16x8 c, U16x8 b, I16x8 isBlack) {
+        const auto add = [&](U16x8 r, I16x8 c, U16x8 b, I16x8 blackLanes) {
             const I16x8 t = std::bit_cast<I16x8>(r) * 10 - c;
             const U16x8 value = (b + std::bit_cast<U16x8>(t & ~(t >> 15))) & Lanes<U16x8>(r != 0);
-            blackTotal += value & std::bit_cast<U16x8>(isBlack);
-            whiteTotal += value & ~std::bit_cast<U16x8>(isBlack);
+            blackTotal += value & std::bit_cast<U16x8>(blackLanes);
+            whiteTotal += value & ~std::bit_cast<U16x8>(blackLanes);
         };
-        add(EvenBytes(rating), EvenSignedBytes(crowding), EvenBytes(base), EvenSignedBytes(black));
-        add(OddBytes(rating), OddSignedBytes(crowding), OddBytes(base), OddSignedBytes(black));
+        add(EvenBytes(rating), EvenSignedBytes(crowding), EvenBytes(base), EvenSignedBytes(isBlack));
+        add(OddBytes(rating), OddSignedBytes(crowding), OddBytes(base), OddSignedBytes(isBlack));
     }
-    const int blackSum = LaneSum(blackTotal), whiteSum = LaneSum(whiteTotal);
-    BlackFrontier = blackSum;
-    WhiteFrontier = whiteSum;
+    BlackFrontier = LaneSum(blackTotal);
+    WhiteFrontier = LaneSum(whiteTotal);
 }
 
 // The number of bits set; std::popcount is a library call on x86-64
@@ -669,10 +639,13 @@ int Evaluate() {
     const Bits closed = (black | white) & ~OpenStones;
     ClosedBalance = CountBits(black & closed) - CountBits(white & closed);
 
-    // Every cell of the span is written afresh: nothing needs clearing.
-    BlackMobility = SumMobility(BlackOrthogonal, BlackDiagonal, MarkBoard);
-    WhiteMobility = SumMobility(WhiteOrthogonal, WhiteDiagonal, WeightBoard);
-    SumFrontier<B>();
+    // Every square of the working boards is written afresh: nothing needs
+    // clearing.
+    Blocks blackRatings{}, whiteRatings{};
+    BlackMobility = SumMobility(BlackOrthogonal, BlackDiagonal, blackRatings);
+    WhiteMobility = SumMobility(WhiteOrthogonal, WhiteDiagonal, whiteRatings);
+    for (int m = 1; m <= 4; ++m) StoreBlock(MarkBoard, m, blackRatings[m]);
+    SumFrontier<B>(black, white, whiteRatings);
 
     return BlackMobility - WhiteMobility + 25 * CornerScore + 100 * ClosedBalance - BlackFrontier + WhiteFrontier;
 }

@@ -11,8 +11,9 @@ int EvaluateAfterBlack(); // white to move
 // Working state of the last evaluation, visible for tests and tools; it means
 // nothing between calls. Afterwards MarkBoard and WeightBoard hold the move
 // ratings of the side on the move and of its opponent on their capturing
-// squares, WeightBoard also the rating of every frontier stone, and the
-// crowding boards the crowding of the frontier stones.
+// squares, WeightBoard also the rating of every frontier stone (both 0 on
+// the other squares), and the crowding boards the crowding of the frontier
+// stones. Cells at the walls are left as they were.
 constexpr int MARK_OPEN = 1;
 constexpr int MARK_EXPOSED = 2;
 
