@@ -49,14 +49,8 @@ constexpr int MINE_SAFE = 2;
 
 } // namespace
 
-void ChooseCpuMove()
+int PrepareSearch()
 {
-    const int* level = StrengthLevelTable[CpuLevel];
-    if (MoveNumber <= level[RANDOM_UNTIL_MOVE] || MoveNumber >= level[RANDOM_FROM_MOVE]) {
-        CpuChosenSquare = ChooseRandomMove(SQ_BLACK);
-        return;
-    }
-
     int empties = 0;
     for (int i = 0; i < MOVE_ORDER_SIZE; ++i) {
         if (Board[MoveOrderTable[i]] == SQ_EMPTY) EmptySquareList[empties++] = MoveOrderTable[i];
@@ -70,6 +64,18 @@ void ChooseCpuMove()
     }
 
     ResetNodePool();
+    return empties;
+}
+
+void ChooseCpuMove()
+{
+    const int* level = StrengthLevelTable[CpuLevel];
+    if (MoveNumber <= level[RANDOM_UNTIL_MOVE] || MoveNumber >= level[RANDOM_FROM_MOVE]) {
+        CpuChosenSquare = ChooseRandomMove(SQ_BLACK);
+        return;
+    }
+
+    const int empties = PrepareSearch();
     SearchNode* root = AllocNode();
     root->firstChild = nullptr;
     root->nextSibling = nullptr;

@@ -18,4 +18,7 @@ extern const std::int8_t MoveOrderTable[MOVE_ORDER_SIZE];
 extern int CpuChosenSquare; // 0 when there is no move
 
 void ChooseCpuMove();
+// What every search starts from: EmptySquareList in move order, DiscDifference
+// counted from the Board and a fresh node pool. Returns the number of empty squares.
+int PrepareSearch();
 int ChooseRandomMove(int side);

@@ -29,7 +29,7 @@ struct Result {
 // What the search of that kind answers for the position now on the Board.
 Result Expected(Kind kind)
 {
-    const int empties = PrepareSearch();
+    const int empties = PrepareTestSearch();
     const int window = kind == EXACT ? EXACT_WINDOW : kind == WLD ? WLD_WINDOW : MID_WINDOW;
     SearchNode* root = NewRoot(-window);
     if (kind == EXACT || kind == WLD) SearchRootEnd(root, empties, window);
@@ -111,7 +111,7 @@ TEST(ChooseCpuMove, SearchByEmptySquares)
         for (unsigned seed = 1; seed < 50; ++seed) {
             position = RandomPosition(seed * 17 + static_cast<unsigned>(c.empties), c.empties, 2, 2);
             SetBoard(position);
-            if (PrepareSearch() != c.empties) continue;
+            if (PrepareTestSearch() != c.empties) continue;
             expected = Expected(c.kind);
             other = Expected(c.neighbour);
             if (!(expected == other)) break;

@@ -46,7 +46,7 @@ TEST(PlayBlack, FlipsEveryClosedLineAndRecordsFarthestFirstInDirectionOrder)
         SCOPED_TRACE(hiddenMine ? "a mine the computer does not know of" : "no mine");
         SetBoard(ThreeFlips);
         MineLayout[40] = hiddenMine ? 1 : 0; // only CpuMineKnowledge counts
-        PrepareSearch();
+        PrepareTestSearch();
         const SearchSnapshot before = SearchSnapshot::Take();
         ASSERT_EQ(DiscDifference, -5);
 
@@ -85,7 +85,7 @@ TEST(PlayBlack, KnownMines)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetBoard(c.rows);
-        PrepareSearch();
+        PrepareTestSearch();
         const SearchSnapshot before = SearchSnapshot::Take();
         EXPECT_EQ(PlayBlack(40), c.result);
         EXPECT_EQ(DiscDifference - before.discDifference, c.differenceChange);
@@ -99,7 +99,7 @@ TEST(PlayBlack, KnownMines)
 TEST(PlayBlack, NothingToFlipChangesNothing)
 {
     SetBoard(ThreeFlips);
-    PrepareSearch();
+    PrepareTestSearch();
     const SearchSnapshot before = SearchSnapshot::Take();
     EXPECT_EQ(PlayBlack(SquareIndex(8, 8)), 0); // far from every stone
     EXPECT_EQ(PlayBlack(SquareIndex(4, 6)), 0); // below a white run that black does not close
@@ -115,7 +115,7 @@ TEST(PlayBlack, CountsTestsAndWhiteMirrorAgree)
         std::string swapped = position;
         for (char& c : swapped) c = c == 'X' ? 'O' : c == 'O' ? 'X' : c;
         SetBoard(position);
-        PrepareSearch();
+        PrepareTestSearch();
         std::int8_t saved[BOARD_CELLS];
         std::memcpy(saved, Board, sizeof Board);
         for (int s = FIRST_SQUARE; s <= LAST_SQUARE; ++s) {
@@ -165,7 +165,7 @@ TEST(PlayBlack, TakeBacksInReverseOrderRestoreEverything)
     std::mt19937 rng(7);
     for (unsigned seed = 1; seed <= 10; ++seed) {
         SetBoard(RandomPosition(seed, 50, 6, 6));
-        PrepareSearch();
+        PrepareTestSearch();
         const SearchSnapshot before = SearchSnapshot::Take();
         std::vector<int> movers;
         int side = SQ_BLACK;
@@ -210,7 +210,7 @@ TEST(PlayBlack, PerftFromTheStart)
 {
     ResetBoard();
     std::memset(CpuMineKnowledge, 0, sizeof CpuMineKnowledge);
-    PrepareSearch();
+    PrepareTestSearch();
     const std::uint64_t expected[] = {4, 12, 56, 244, 1396, 8200};
     for (int depth = 1; depth <= 6; ++depth) EXPECT_EQ(Perft(SQ_BLACK, depth, false), expected[depth - 1]) << depth;
     EXPECT_EQ(UndoStackTop, UndoStack);

@@ -84,7 +84,7 @@ TEST(ChildLists, ComeInMoveOrderWithKnownMinesAndSkipFilledSquares)
 {
     SetBoard(Rows{"--------", "--------", "--------", "---OX---", "---XO---", "--------", "--------", "--------"});
     CpuMineKnowledge[SquareIndex(3, 4)] = 1; // 39, a known mine black could play
-    PrepareSearch();
+    PrepareTestSearch();
     Board[SquareIndex(5, 6)] = SQ_WHITE;     // 59 filled after the list was built
 
     SearchNode* root = NewRoot(0);
@@ -103,7 +103,7 @@ TEST(ChildLists, ComeInMoveOrderWithKnownMinesAndSkipFilledSquares)
 TEST(ChildLists, NoLegalMoveGivesTheSinglePassNode)
 {
     SetBoard(Rows{"XXXXXXXX", "X-------", "--------", "--------", "--------", "--------", "--------", "--------"});
-    PrepareSearch();
+    PrepareTestSearch();
     SearchNode* root = NewRoot(0);
     ListWhiteChildren(root);
     ASSERT_NE(root->firstChild, nullptr);

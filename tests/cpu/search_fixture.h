@@ -54,20 +54,11 @@ inline std::string BoardString()
     return out;
 }
 
-// What the driver sets up before a search: the empty squares in move order,
-// the disc difference, an empty undo stack and a fresh pool with the root.
-inline int PrepareSearch()
+// What the driver sets up before a search, with an empty undo stack.
+inline int PrepareTestSearch()
 {
-    int empties = 0;
-    for (int i = 0; i < MOVE_ORDER_SIZE; ++i)
-        if (Board[MoveOrderTable[i]] == SQ_EMPTY) EmptySquareList[empties++] = MoveOrderTable[i];
-    EmptySquareList[empties] = 0;
-    DiscDifference = 0;
-    for (int s = FIRST_SQUARE; s <= LAST_SQUARE; ++s)
-        DiscDifference += Board[s] == SQ_BLACK ? 1 : Board[s] == SQ_WHITE ? -1 : 0;
     ResetUndoStack();
-    ResetNodePool();
-    return empties;
+    return PrepareSearch();
 }
 
 inline SearchNode* NewRoot(int value)

@@ -67,7 +67,7 @@ struct Outcome {
 // already taken, so that black nodes stop keeping their subtrees.
 Outcome RunSearch(bool endgame, int depth, int window, int leaveFree = NODE_POOL_SIZE)
 {
-    const int empties = PrepareSearch();
+    const int empties = PrepareTestSearch();
     if (endgame) depth = empties;
     SearchNode* root = NewRoot(-window);
     while (NodePoolFreeCount > leaveFree) AllocNode();
@@ -86,7 +86,7 @@ void ExpectMinimax(const std::string& position, bool endgame, int depth, int win
 {
     SetBoard(position);
     const Outcome got = RunSearch(endgame, depth, window, leaveFree);
-    const int empties = PrepareSearch();
+    const int empties = PrepareTestSearch();
     if (endgame) depth = empties;
     const int expected = Reference(endgame, SQ_BLACK, depth, false, -INF, INF);
     EXPECT_EQ(got.value, Clip(expected, window)) << position << " depth " << depth;
@@ -204,7 +204,7 @@ TEST(SolveBlack, LastSquare)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetBoard(c.rows);
-        PrepareSearch();
+        PrepareTestSearch();
         const SearchSnapshot before = SearchSnapshot::Take();
         EXPECT_EQ(SolveBlack(1, -64, 64, 1), DiscDifference + c.change);
         ExpectUnchanged(before);
@@ -212,7 +212,7 @@ TEST(SolveBlack, LastSquare)
         std::string swapped = before.board;
         for (char& ch : swapped) ch = ch == 'X' ? 'O' : ch == 'O' ? 'X' : ch;
         SetBoard(swapped);
-        PrepareSearch();
+        PrepareTestSearch();
         EXPECT_EQ(SolveWhite(1, -64, 64, 1), DiscDifference - c.change);
     }
 }
@@ -227,7 +227,7 @@ TEST(SolveBlack, MirrorsSolveWhiteAndKeepsItsBounds)
         std::string swapped = position;
         for (char& ch : swapped) ch = ch == 'X' ? 'O' : ch == 'O' ? 'X' : ch;
         SetBoard(position);
-        const int e = PrepareSearch();
+        const int e = PrepareTestSearch();
         const int exact = Reference(true, SQ_BLACK, e, false, -INF, INF);
         for (int window : {64, 1}) {
             const SearchSnapshot before = SearchSnapshot::Take();
@@ -239,7 +239,7 @@ TEST(SolveBlack, MirrorsSolveWhiteAndKeepsItsBounds)
         }
         const int black = SolveBlack(e, -3, 5, 1);
         SetBoard(swapped);
-        PrepareSearch();
+        PrepareTestSearch();
         EXPECT_EQ(SolveWhite(e, -5, 3, 1), -black) << position;
     }
 }

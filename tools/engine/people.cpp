@@ -97,12 +97,7 @@ void Restore(const Position& p)
 
 void PrepareSolve()
 {
-    int n = 0;
-    for (int i = 0; i < MOVE_ORDER_SIZE; ++i) {
-        if (Board[MoveOrderTable[i]] == SQ_EMPTY) EmptySquareList[n++] = MoveOrderTable[i];
-    }
-    EmptySquareList[n] = 0;
-    DiscDifference = CountBlack() - CountWhite();
+    PrepareSearch();
     ResetUndoStack();
 }
 

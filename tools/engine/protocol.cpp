@@ -121,26 +121,14 @@ void RequireBlackMove()
     throw Failure{"black has no legal move"};
 }
 
-// The search set-up of the driver: empty squares in move order, the disc
-// difference and a fresh root. Returns the number of empty squares.
-SearchNode* PrepareSearch(int* empties)
+// The search set-up of the driver, with a fresh root.
+SearchNode* PrepareRoot(int* empties)
 {
-    int n = 0;
-    for (int i = 0; i < MOVE_ORDER_SIZE; ++i) {
-        if (Board[MoveOrderTable[i]] == SQ_EMPTY) EmptySquareList[n++] = MoveOrderTable[i];
-    }
-    EmptySquareList[n] = 0;
-    DiscDifference = 0;
-    for (int s = FIRST_SQUARE; s <= LAST_SQUARE; ++s) {
-        if (Board[s] == SQ_BLACK) ++DiscDifference;
-        else if (Board[s] == SQ_WHITE) --DiscDifference;
-    }
     ResetUndoStack();
-    ResetNodePool();
+    *empties = PrepareSearch();
     SearchNode* root = AllocNode();
     root->firstChild = nullptr;
     root->nextSibling = nullptr;
-    *empties = n;
     return root;
 }
 
@@ -225,7 +213,7 @@ std::string Answer(const std::vector<std::string>& words)
         SetBoard(words[2], false);
         RequireBlackMove();
         int empties = 0;
-        SearchNode* root = PrepareSearch(&empties);
+        SearchNode* root = PrepareRoot(&empties);
         root->value = -MID_WINDOW;
         SearchRootMid(root, depth, MID_WINDOW);
         return MoveAndValue(root);
@@ -239,7 +227,7 @@ std::string Answer(const std::vector<std::string>& words)
             throw Failure{"at most " + std::to_string(MAX_SOLVE_EMPTIES) + " empty squares"};
         }
         RequireBlackMove();
-        SearchNode* root = PrepareSearch(&empties);
+        SearchNode* root = PrepareRoot(&empties);
         const int window = command == "solve" ? EXACT_WINDOW : WLD_WINDOW;
         root->value = static_cast<std::int16_t>(-window);
         SearchRootEnd(root, empties, window);
