@@ -447,11 +447,11 @@ inline U16x8 OddBytes(U8x16 x) { return std::bit_cast<U16x8>(x) >> 8; }
 inline I16x8 EvenSignedBytes(U8x16 x) { return std::bit_cast<I16x8>(static_cast<U16x8>(std::bit_cast<U16x8>(x) << 8)) >> 8; }
 inline I16x8 OddSignedBytes(U8x16 x) { return std::bit_cast<I16x8>(x) >> 8; }
 
-// Sum of the eight lanes, which must not exceed 65535 together.
+// Sum of the eight lanes, which must not exceed 65535 together: the two
+// halves are added lane by lane, then the four lanes by one multiplication.
 inline int LaneSum(U16x8 x) {
     const U64x2 q = std::bit_cast<U64x2>(x);
-    constexpr std::uint64_t ones = 0x0001000100010001ULL;
-    return static_cast<int>(((q[0] * ones) >> 48) + ((q[1] * ones) >> 48));
+    return static_cast<int>(((q[0] + q[1]) * 0x0001000100010001ULL) >> 48);
 }
 
 // Sum of four one-bit numbers, as bit planes.
@@ -543,8 +543,7 @@ constexpr auto FrontierBlocks = TableBlocks(FrontierTable, 6); // with the 6 eve
 // WeightBoard to whiteRatings (white's move ratings) and the frontier
 // ratings.
 template <int B>
-void SumFrontier(Bits black, Bits white, const Blocks& whiteRatings) {
-    const Bits empty = ~(black | white);
+void SumFrontier(Bits black, Bits empty, const Blocks& whiteRatings) {
     // The two squares of each two-square corner diagonal (bits 1-8, 6-15,
     // 48-57, 55-62) do not count each other.
     constexpr Bits bit = 1;
@@ -566,13 +565,15 @@ void SumFrontier(Bits black, Bits white, const Blocks& whiteRatings) {
         const U8x16 w4 = (weight + weight) + (weight + weight);
         ratings[m] = (std::bit_cast<U8x16>(OpenStoneBlocks[m]) + marks + w4) & frontier;
         const U8x16 x = (ratings[m] + 4) & frontier;
-        blackGift[m] = x & Lanes<U8x16>(BlockOf(black, m) != 0);
-        whiteGift[m] = x & Lanes<U8x16>(BlockOf(white, m) != 0);
+        // Every frontier stone that is not black is white.
+        const U8x16 isBlack = Lanes<U8x16>(BlockOf(black, m) != 0);
+        blackGift[m] = x & isBlack;
+        whiteGift[m] = x & ~isBlack;
         blackHalf[m] = blackGift[m] >> 1;
         whiteHalf[m] = whiteGift[m] >> 1;
         StoreBlock(WeightBoard, m, whiteRatings[m] | ratings[m]);
     }
-    U16x8 blackTotal{}, whiteTotal{};
+    U16x8 blackTotal{}, total{};
     for (int m = 1; m <= 4; ++m) {
         const U8x16 blackCrowding = BlockCrowding(blackGift, blackHalf, m);
         const U8x16 whiteCrowding = BlockCrowding(whiteGift, whiteHalf, m);
@@ -587,13 +588,13 @@ void SumFrontier(Bits black, Bits white, const Blocks& whiteRatings) {
             const I16x8 t = std::bit_cast<I16x8>(r) * 10 - c;
             const U16x8 value = (b + std::bit_cast<U16x8>(t & ~(t >> 15))) & Lanes<U16x8>(r != 0);
             blackTotal += value & std::bit_cast<U16x8>(blackLanes);
-            whiteTotal += value & ~std::bit_cast<U16x8>(blackLanes);
+            total += value;
         };
         add(EvenBytes(rating), EvenSignedBytes(crowding), EvenBytes(base), EvenSignedBytes(isBlack));
         add(OddBytes(rating), OddSignedBytes(crowding), OddBytes(base), OddSignedBytes(isBlack));
     }
     BlackFrontier = LaneSum(blackTotal);
-    WhiteFrontier = LaneSum(whiteTotal);
+    WhiteFrontier = LaneSum(total) - BlackFrontier;
 }
 
 // The number of bits set; std::popcount is a library call on x86-64
@@ -645,7 +646,7 @@ int Evaluate() {
     BlackMobility = SumMobility(BlackOrthogonal, BlackDiagonal, blackRatings);
     WhiteMobility = SumMobility(WhiteOrthogonal, WhiteDiagonal, whiteRatings);
     for (int m = 1; m <= 4; ++m) StoreBlock(MarkBoard, m, blackRatings[m]);
-    SumFrontier<B>(black, white, whiteRatings);
+    SumFrontier<B>(black, ~(black | white), whiteRatings);
 
     return BlackMobility - WhiteMobility + 25 * CornerScore + 100 * ClosedBalance - BlackFrontier + WhiteFrontier;
 }
