@@ -167,7 +167,11 @@ inline int CountStones(Stones x)
 // constants and the directions in which nothing can be flipped (fewer than
 // two squares to the edge) cost nothing. Along a ray, the nearest square
 // that is not the opponent's must be the mover's; both tests are done
-// without branches.
+// without branches. Towards lower bits the nearest such square is the
+// highest one left in the ray, and everything above it on the ray flips.
+// Towards higher bits, adding one to the opponent's stones with every
+// square off the ray set carries through the run of opponent stones to
+// that square, and everything below it on the ray flips.
 template <int Bit, int D>
 inline Stones FlipsAlong(Stones mover, Stones opponent)
 {
@@ -176,14 +180,11 @@ inline Stones FlipsAlong(Stones mover, Stones opponent)
         return 0;
     } else if constexpr (D < 4) {
         const Stones stop = ray & ~opponent;
-        const Stones nearest = (Stones{1} << (63 - __builtin_clzll(stop | 1))) & stop;
-        const Stones closes = 0 - static_cast<Stones>((nearest & mover) != 0);
-        return ray & ~((nearest << 1) - 1) & closes;
+        const Stones outflank = (Stones{1} << (63 - __builtin_clzll(stop | 1))) & stop & mover;
+        return (0 - 2 * outflank) & ray;
     } else {
-        const Stones stop = ray & ~opponent;
-        const Stones nearest = stop & (0 - stop);
-        const Stones closes = 0 - static_cast<Stones>((nearest & mover) != 0);
-        return ray & (nearest - 1) & closes;
+        const Stones outflank = ((opponent | ~ray) + 1) & ray & mover;
+        return (outflank - static_cast<Stones>(outflank != 0)) & ray;
     }
 }
 
