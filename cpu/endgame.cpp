@@ -155,6 +155,8 @@ inline int CountLastFlips(int bit, Stones mover)
            count[column][inAntiDiagonal];
 }
 
+// The classic bit-slice count: GCC turns exactly this form into the popcnt
+// instruction wherever the target has one.
 inline int CountStones(Stones x)
 {
     x = x - ((x >> 1) & 0x5555555555555555ull);
@@ -267,27 +269,22 @@ inline int LastSquareWhite(Stones black, Stones white, int difference, const Emp
     return difference + 2 * n + 1;
 }
 
-int SolveWhiteBits(Stones black, Stones white, int difference, int depth, int alpha, int beta, int moved);
+// Portable x86-64 builds have no popcnt instruction, yet nearly every such
+// processor has one: the two recursive solvers are built twice and the
+// loader picks the copy for the processor (calls between the copies stay
+// direct).
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__clang__) && !defined(__POPCNT__)
+#define SOLVER_TARGETS __attribute__((target_clones("popcnt", "default")))
+#else
+#define SOLVER_TARGETS
+#endif
 
-// A child with one square left is scored here rather than through a call
-// (it still counts as a node).
-inline int SolveWhiteChild(Stones black, Stones white, int difference, int depth, int alpha, int beta)
-{
-    if (depth != 1) return SolveWhiteBits(black, white, difference, depth, alpha, beta, 1);
-    ++SolveNodeCount;
-    return LastSquareWhite(black, white, difference, SolveHead.next);
-}
+SOLVER_TARGETS int SolveWhiteBits(Stones black, Stones white, int difference, int depth, int alpha, int beta, int moved);
 
-int SolveBlackBits(Stones black, Stones white, int difference, int depth, int alpha, int beta, int moved);
-
-inline int SolveBlackChild(Stones black, Stones white, int difference, int depth, int alpha, int beta)
-{
-    if (depth != 1) return SolveBlackBits(black, white, difference, depth, alpha, beta, 1);
-    ++SolveNodeCount;
-    return LastSquareBlack(black, white, difference, SolveHead.next);
-}
-
-int SolveBlackBits(Stones black, Stones white, int difference, int depth, int alpha, int beta, int moved)
+// A child with one square left is scored in place rather than through a
+// call (it still counts as a node). The calls stay in the solvers' own
+// bodies so that each copy calls its own kind.
+SOLVER_TARGETS int SolveBlackBits(Stones black, Stones white, int difference, int depth, int alpha, int beta, int moved)
 {
     ++SolveNodeCount;
     if (depth < 1) return difference;
@@ -300,15 +297,25 @@ int SolveBlackBits(Stones black, Stones white, int difference, int depth, int al
         const Stones f = Flips(bit, black, white);
         if (f == 0) continue;
         const Stones placed = Stones{1} << bit;
-        prev->next = link->next;
-        int v;
+        Stones b, w;
+        int d;
         if (KnownMines & placed) {
             const Stones g = Flips(bit, white, black);
-            v = SolveWhiteChild(black & ~g, white | g | placed, difference - 2 * CountStones(g) - 1, depth - 1, best,
-                                beta);
+            b = black & ~g;
+            w = white | g | placed;
+            d = difference - 2 * CountStones(g) - 1;
         } else {
-            v = SolveWhiteChild(black | f | placed, white & ~f, difference + 2 * CountStones(f) + 1, depth - 1, best,
-                                beta);
+            b = black | f | placed;
+            w = white & ~f;
+            d = difference + 2 * CountStones(f) + 1;
+        }
+        prev->next = link->next;
+        int v;
+        if (depth == 2) {
+            ++SolveNodeCount;
+            v = LastSquareWhite(b, w, d, SolveHead.next);
+        } else {
+            v = SolveWhiteBits(b, w, d, depth - 1, best, beta, 1);
         }
         prev->next = link;
         found = true;
@@ -322,7 +329,7 @@ int SolveBlackBits(Stones black, Stones white, int difference, int depth, int al
     return difference;
 }
 
-int SolveWhiteBits(Stones black, Stones white, int difference, int depth, int alpha, int beta, int moved)
+SOLVER_TARGETS int SolveWhiteBits(Stones black, Stones white, int difference, int depth, int alpha, int beta, int moved)
 {
     ++SolveNodeCount;
     if (depth < 1) return difference;
@@ -335,15 +342,25 @@ int SolveWhiteBits(Stones black, Stones white, int difference, int depth, int al
         const Stones f = Flips(bit, white, black);
         if (f == 0) continue;
         const Stones placed = Stones{1} << bit;
-        prev->next = link->next;
-        int v;
+        Stones b, w;
+        int d;
         if (KnownMines & placed) {
             const Stones g = Flips(bit, black, white);
-            v = SolveBlackChild(black | g | placed, white & ~g, difference + 2 * CountStones(g) + 1, depth - 1, alpha,
-                                best);
+            b = black | g | placed;
+            w = white & ~g;
+            d = difference + 2 * CountStones(g) + 1;
         } else {
-            v = SolveBlackChild(black & ~f, white | f | placed, difference - 2 * CountStones(f) - 1, depth - 1, alpha,
-                                best);
+            b = black & ~f;
+            w = white | f | placed;
+            d = difference - 2 * CountStones(f) - 1;
+        }
+        prev->next = link->next;
+        int v;
+        if (depth == 2) {
+            ++SolveNodeCount;
+            v = LastSquareBlack(b, w, d, SolveHead.next);
+        } else {
+            v = SolveBlackBits(b, w, d, depth - 1, alpha, best, 1);
         }
         prev->next = link;
         found = true;
