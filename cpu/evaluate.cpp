@@ -147,15 +147,25 @@ constexpr Bits Raw(Bits x) {
 template <Step step>
 constexpr Bits Move(Bits x) { return Raw<step.shift>(x) & step.mask; }
 
-// gen and the squares of pro reached from it by repeated steps through pro.
+// Sixteen cells at a time, as vectors of the compiler (GCC and Clang; no
+// instruction set beyond the x86-64 baseline).
+using U8x16 = std::uint8_t __attribute__((vector_size(16)));
+using I8x16 = std::int8_t __attribute__((vector_size(16)));
+using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+using I16x8 = std::int16_t __attribute__((vector_size(16)));
+using U64x2 = std::uint64_t __attribute__((vector_size(16)));
+
+// Two generators and the squares of pro reached from each by repeated steps
+// through pro, at once.
 template <Step step>
-constexpr Bits Fill(Bits gen, Bits pro) {
+inline U64x2 FillTwo(U64x2 gen, Bits pro) {
     pro &= step.mask;
-    gen |= pro & Raw<step.shift>(gen);
-    pro &= Raw<step.shift>(pro);
-    gen |= pro & Raw<2 * step.shift>(gen);
-    pro &= Raw<2 * step.shift>(pro);
-    gen |= pro & Raw<4 * step.shift>(gen);
+    const Bits pro2 = pro & Raw<step.shift>(pro);
+    const Bits pro4 = pro2 & Raw<2 * step.shift>(pro2);
+    const auto shifted = [](U64x2 x, int by) { return by > 0 ? x << by : x >> -by; };
+    gen |= U64x2{pro, pro} & shifted(gen, step.shift);
+    gen |= U64x2{pro2, pro2} & shifted(gen, 2 * step.shift);
+    gen |= U64x2{pro4, pro4} & shifted(gen, 4 * step.shift);
     return gen;
 }
 
@@ -183,10 +193,10 @@ inline void ScanLine(Bits black, Bits white, Bits empty, int n, Bits* blackCaptu
     const Bits enemyAhead = (black & Move<backward>(white)) | (white & Move<backward>(black));
     const Bits enemyBehind = (black & Move<forward>(white)) | (white & Move<forward>(black));
     // For every stone, what lies beyond each end of its run.
-    const Bits endsEmptyAhead = Fill<backward>(stones & emptyAhead, sameAhead);
-    const Bits endsEnemyAhead = Fill<backward>(enemyAhead, sameAhead);
-    const Bits endsEmptyBehind = Fill<forward>(stones & emptyBehind, sameBehind);
-    const Bits endsEnemyBehind = Fill<forward>(enemyBehind, sameBehind);
+    const U64x2 ahead = FillTwo<backward>(U64x2{stones & emptyAhead, enemyAhead}, sameAhead);
+    const U64x2 behind = FillTwo<forward>(U64x2{stones & emptyBehind, enemyBehind}, sameBehind);
+    const Bits endsEmptyAhead = ahead[0], endsEnemyAhead = ahead[1];
+    const Bits endsEmptyBehind = behind[0], endsEnemyBehind = behind[1];
     OpenStones |= (endsEmptyAhead | endsEnemyAhead) & (endsEmptyBehind | endsEnemyBehind) & (endsEmptyAhead | endsEmptyBehind);
     ExposedStones |= (endsEmptyAhead & endsEnemyBehind) | (endsEnemyAhead & endsEmptyBehind);
     // A side captures forward from the empty square behind an enemy run whose
@@ -274,7 +284,7 @@ inline int EdgeTail(const EdgeLine& e, int j, int score) {
     return score + 2 * std::countr_zero((closed | 0x100) >> j);
 }
 
-int BlackCornerEdge(const EdgeLine& e) {
+inline int BlackCornerEdge(const EdgeLine& e) {
     int j = PastRun(e.own, 0);
     int score = 0;
     if (At(e.opp, j)) {
@@ -286,7 +296,7 @@ int BlackCornerEdge(const EdgeLine& e) {
     return EdgeEnd(e, j, score);
 }
 
-int WhiteCornerEdge(const EdgeLine& e) {
+inline int WhiteCornerEdge(const EdgeLine& e) {
     int j = PastRun(e.opp, 0);
     int score = 0;
     if (At(e.own, j)) {
@@ -300,7 +310,7 @@ int WhiteCornerEdge(const EdgeLine& e) {
     return EdgeEnd(e, j, score);
 }
 
-int BlackTakeEdge(const EdgeLine& e) {
+inline int BlackTakeEdge(const EdgeLine& e) {
     int j = 1;
     int score = 0;
     if (At(e.opp, j) && At(e.exposed, j)) {
@@ -325,7 +335,7 @@ int BlackTakeEdge(const EdgeLine& e) {
     return EdgeTail(e, j, score);
 }
 
-int WhiteTakeEdge(const EdgeLine& e) {
+inline int WhiteTakeEdge(const EdgeLine& e) {
     int j = 1;
     int score = 0;
     if (At(e.own, j) && At(e.exposed, j)) {
@@ -428,14 +438,6 @@ inline void StoreRow(std::uint8_t* cells, int row, std::uint64_t bytes) {
     std::memcpy(cells + SquareIndex(1, row + 1), &bytes, 8);
 }
 
-
-// Sixteen cells at a time, as vectors of the compiler (GCC and Clang; no
-// instruction set beyond the x86-64 baseline).
-using U8x16 = std::uint8_t __attribute__((vector_size(16)));
-using I8x16 = std::int8_t __attribute__((vector_size(16)));
-using U16x8 = std::uint16_t __attribute__((vector_size(16)));
-using I16x8 = std::int16_t __attribute__((vector_size(16)));
-using U64x2 = std::uint64_t __attribute__((vector_size(16)));
 
 // All ones in the lanes where a comparison holds.
 template <class V, class M>
