@@ -489,6 +489,14 @@ inline U8x16 BlockCrowding(const Blocks& orthogonal, const Blocks& diagonal, int
 
 inline U8x16 BlockOf(Bits x, int m) { return Bytes(U64x2{RowBytes(x, 2 * m - 2), RowBytes(x, 2 * m - 1)}); }
 
+// The Board's cells of block m.
+inline U8x16 BoardBlock(int m) {
+    std::uint64_t first, second;
+    std::memcpy(&first, &Board[SquareIndex(1, 2 * m - 1)], 8);
+    std::memcpy(&second, &Board[SquareIndex(1, 2 * m)], 8);
+    return Bytes(U64x2{first, second});
+}
+
 // Writes block m into the board's cells of its two rows.
 inline void StoreBlock(std::int8_t* cells, int m, U8x16 x) {
     const U64x2 w = Words(x);
@@ -545,14 +553,18 @@ constexpr auto FrontierBlocks = TableBlocks(FrontierTable, 6); // with the 6 eve
 // WeightBoard to whiteRatings (white's move ratings) and the frontier
 // ratings.
 template <int B>
-void SumFrontier(Bits black, Bits empty, const Blocks& whiteRatings) {
+void SumFrontier(Bits empty, const Blocks& whiteRatings) {
     // The two squares of each two-square corner diagonal (bits 1-8, 6-15,
     // 48-57, 55-62) do not count each other.
     constexpr Bits bit = 1;
     const Bits pairs = ((empty >> 7) & (bit << 1 | bit << 55)) | ((empty << 7) & (bit << 8 | bit << 62)) |
                        ((empty >> 9) & (bit << 6 | bit << 48)) | ((empty << 9) & (bit << 15 | bit << 57));
     Blocks e{};
-    for (int m = 1; m <= 4; ++m) e[m] = BlockOf(empty, m);
+    Blocks board{};
+    for (int m = 1; m <= 4; ++m) {
+        board[m] = BoardBlock(m);
+        e[m] = Lanes<U8x16>(board[m] == static_cast<std::uint8_t>(SQ_EMPTY)) & 1;
+    }
     Blocks blackGift{}, blackHalf{}, whiteGift{}, whiteHalf{}, ratings{};
     for (int m = 1; m <= 4; ++m) {
         // The frontier weight: 2 for every empty orthogonal neighbour and 1
@@ -568,7 +580,7 @@ void SumFrontier(Bits black, Bits empty, const Blocks& whiteRatings) {
         ratings[m] = (std::bit_cast<U8x16>(OpenStoneBlocks[m]) + marks + w4) & frontier;
         const U8x16 x = (ratings[m] + 4) & frontier;
         // Every frontier stone that is not black is white.
-        const U8x16 isBlack = Lanes<U8x16>(BlockOf(black, m) != 0);
+        const U8x16 isBlack = Lanes<U8x16>(board[m] == static_cast<std::uint8_t>(B));
         blackGift[m] = x & isBlack;
         whiteGift[m] = x & ~isBlack;
         blackHalf[m] = blackGift[m] >> 1;
@@ -648,7 +660,7 @@ int Evaluate() {
     BlackMobility = SumMobility(BlackOrthogonal, BlackDiagonal, blackRatings);
     WhiteMobility = SumMobility(WhiteOrthogonal, WhiteDiagonal, whiteRatings);
     for (int m = 1; m <= 4; ++m) StoreBlock(MarkBoard, m, blackRatings[m]);
-    SumFrontier<B>(black, ~(black | white), whiteRatings);
+    SumFrontier<B>(~(black | white), whiteRatings);
 
     return BlackMobility - WhiteMobility + 25 * CornerScore + 100 * ClosedBalance - BlackFrontier + WhiteFrontier;
 }
