@@ -279,13 +279,82 @@ inline int LastSquareWhite(Stones black, Stones white, int difference, const Emp
 #define SOLVER_TARGETS
 #endif
 
+SOLVER_TARGETS int SolveWhiteTwo(Stones black, Stones white, int difference, int alpha, int beta, int moved);
+
+// Depth 2: every child has one square left and is scored in place (each
+// still counts as a node). The list is only read: the square left to a
+// child is the first listed one other than the child's move.
+SOLVER_TARGETS int SolveBlackTwo(Stones black, Stones white, int difference, int alpha, int beta, int moved)
+{
+    ++SolveNodeCount;
+    int best = alpha;
+    bool found = false;
+    const EmptyLink* first = SolveHead.next;
+    for (const EmptyLink* link = first; link != nullptr; link = link->next) {
+        const int bit = link->bit;
+        if ((Rays.neighbours[bit] & white) == 0) continue;
+        const Stones f = Flips(bit, black, white);
+        if (f == 0) continue;
+        const Stones placed = Stones{1} << bit;
+        const EmptyLink* left = link == first ? link->next : first;
+        int v;
+        if (KnownMines & placed) {
+            const Stones g = Flips(bit, white, black);
+            v = LastSquareWhite(black & ~g, white | g | placed, difference - 2 * CountStones(g) - 1, left);
+        } else {
+            v = LastSquareWhite(black | f | placed, white & ~f, difference + 2 * CountStones(f) + 1, left);
+        }
+        ++SolveNodeCount;
+        found = true;
+        if (v > best) {
+            best = v;
+            if (best >= beta) return best;
+        }
+    }
+    if (found) return best;
+    if (moved != 0) return SolveWhiteTwo(black, white, difference, best, beta, 0);
+    return difference;
+}
+
+SOLVER_TARGETS int SolveWhiteTwo(Stones black, Stones white, int difference, int alpha, int beta, int moved)
+{
+    ++SolveNodeCount;
+    int best = beta;
+    bool found = false;
+    const EmptyLink* first = SolveHead.next;
+    for (const EmptyLink* link = first; link != nullptr; link = link->next) {
+        const int bit = link->bit;
+        if ((Rays.neighbours[bit] & black) == 0) continue;
+        const Stones f = Flips(bit, white, black);
+        if (f == 0) continue;
+        const Stones placed = Stones{1} << bit;
+        const EmptyLink* left = link == first ? link->next : first;
+        int v;
+        if (KnownMines & placed) {
+            const Stones g = Flips(bit, black, white);
+            v = LastSquareBlack(black | g | placed, white & ~g, difference + 2 * CountStones(g) + 1, left);
+        } else {
+            v = LastSquareBlack(black & ~f, white | f | placed, difference - 2 * CountStones(f) - 1, left);
+        }
+        ++SolveNodeCount;
+        found = true;
+        if (v < best) {
+            best = v;
+            if (best <= alpha) return best;
+        }
+    }
+    if (found) return best;
+    if (moved != 0) return SolveBlackTwo(black, white, difference, alpha, best, 0);
+    return difference;
+}
+
 SOLVER_TARGETS int SolveWhiteBits(Stones black, Stones white, int difference, int depth, int alpha, int beta, int moved);
 
-// A child with one square left is scored in place rather than through a
-// call (it still counts as a node). The calls stay in the solvers' own
+// Depth 3 and more inside the loop; the calls stay in the solvers' own
 // bodies so that each copy calls its own kind.
 SOLVER_TARGETS int SolveBlackBits(Stones black, Stones white, int difference, int depth, int alpha, int beta, int moved)
 {
+    if (depth == 2) return SolveBlackTwo(black, white, difference, alpha, beta, moved);
     ++SolveNodeCount;
     if (depth < 1) return difference;
     if (depth == 1) return LastSquareBlack(black, white, difference, SolveHead.next);
@@ -310,13 +379,7 @@ SOLVER_TARGETS int SolveBlackBits(Stones black, Stones white, int difference, in
             d = difference + 2 * CountStones(f) + 1;
         }
         prev->next = link->next;
-        int v;
-        if (depth == 2) {
-            ++SolveNodeCount;
-            v = LastSquareWhite(b, w, d, SolveHead.next);
-        } else {
-            v = SolveWhiteBits(b, w, d, depth - 1, best, beta, 1);
-        }
+        const int v = depth == 3 ? SolveWhiteTwo(b, w, d, best, beta, 1) : SolveWhiteBits(b, w, d, depth - 1, best, beta, 1);
         prev->next = link;
         found = true;
         if (v > best) {
@@ -331,6 +394,7 @@ SOLVER_TARGETS int SolveBlackBits(Stones black, Stones white, int difference, in
 
 SOLVER_TARGETS int SolveWhiteBits(Stones black, Stones white, int difference, int depth, int alpha, int beta, int moved)
 {
+    if (depth == 2) return SolveWhiteTwo(black, white, difference, alpha, beta, moved);
     ++SolveNodeCount;
     if (depth < 1) return difference;
     if (depth == 1) return LastSquareWhite(black, white, difference, SolveHead.next);
@@ -355,13 +419,7 @@ SOLVER_TARGETS int SolveWhiteBits(Stones black, Stones white, int difference, in
             d = difference - 2 * CountStones(f) - 1;
         }
         prev->next = link->next;
-        int v;
-        if (depth == 2) {
-            ++SolveNodeCount;
-            v = LastSquareBlack(b, w, d, SolveHead.next);
-        } else {
-            v = SolveBlackBits(b, w, d, depth - 1, alpha, best, 1);
-        }
+        const int v = depth == 3 ? SolveBlackTwo(b, w, d, alpha, best, 1) : SolveBlackBits(b, w, d, depth - 1, alpha, best, 1);
         prev->next = link;
         found = true;
         if (v < best) {
