@@ -438,7 +438,6 @@ inline void StoreRow(std::uint8_t* cells, int row, std::uint64_t bytes) {
     std::memcpy(cells + SquareIndex(1, row + 1), &bytes, 8);
 }
 
-
 // All ones in the lanes where a comparison holds.
 template <class V, class M>
 inline V Lanes(M comparison) { return std::bit_cast<V>(comparison); }
