@@ -101,10 +101,18 @@ constexpr RayTable Rays = MakeRays();
 // stones, the mover's stones alone say how many stones a stone at position
 // x flips. Positions missing from a short diagonal read as "not the mover",
 // so a run reaching them closes nothing, as at the board's edge.
+struct LastSquareLines {
+    Stones diagonal;
+    Stones antiDiagonal;
+    std::uint16_t alongRow;    // offset of the counts for the square's column
+    std::uint16_t alongColumn; // offset of the counts for the square's row
+    std::uint8_t rowShift;
+    std::uint8_t column;
+};
+
 struct LineCountTable {
-    std::uint8_t count[8][256];
-    Stones diagonal[64];
-    Stones antiDiagonal[64];
+    std::uint8_t count[8 * 256];
+    LastSquareLines lines[64];
 };
 
 constexpr LineCountTable MakeLineCounts()
@@ -121,17 +129,22 @@ constexpr LineCountTable MakeLineCounts()
             k = x - 1;
             for (; k >= 0 && !((p >> k) & 1); --k) ++run;
             if (k >= 0) n += run;
-            t.count[x][p] = static_cast<std::uint8_t>(n);
+            t.count[x * 256 + p] = static_cast<std::uint8_t>(n);
         }
     }
     for (int bit = 0; bit < 64; ++bit) {
         const int row = bit / 8, column = bit % 8;
+        LastSquareLines& l = t.lines[bit];
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
-                if (r - c == row - column) t.diagonal[bit] |= Stones{1} << (r * 8 + c);
-                if (r + c == row + column) t.antiDiagonal[bit] |= Stones{1} << (r * 8 + c);
+                if (r - c == row - column) l.diagonal |= Stones{1} << (r * 8 + c);
+                if (r + c == row + column) l.antiDiagonal |= Stones{1} << (r * 8 + c);
             }
         }
+        l.alongRow = static_cast<std::uint16_t>(column * 256);
+        l.alongColumn = static_cast<std::uint16_t>(row * 256);
+        l.rowShift = static_cast<std::uint8_t>(row * 8);
+        l.column = static_cast<std::uint8_t>(column);
     }
     return t;
 }
@@ -142,17 +155,15 @@ constexpr LineCountTable LineCounts = MakeLineCounts();
 // square of the board.
 inline int CountLastFlips(int bit, Stones mover)
 {
-    const int row = bit >> 3, column = bit & 7;
-    const auto& count = LineCounts.count;
-    const unsigned inRow = static_cast<unsigned>(mover >> (row * 8)) & 0xFF;
+    const LastSquareLines& l = LineCounts.lines[bit];
+    const std::uint8_t* alongRow = LineCounts.count + l.alongRow;
+    const unsigned inRow = static_cast<unsigned>(mover >> l.rowShift) & 0xFF;
     const unsigned inColumn =
-        static_cast<unsigned>((((mover >> column) & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56);
-    const unsigned inDiagonal =
-        static_cast<unsigned>(((mover & LineCounts.diagonal[bit]) * 0x0101010101010101ull) >> 56);
-    const unsigned inAntiDiagonal =
-        static_cast<unsigned>(((mover & LineCounts.antiDiagonal[bit]) * 0x0101010101010101ull) >> 56);
-    return count[column][inRow] + count[row][inColumn] + count[column][inDiagonal] +
-           count[column][inAntiDiagonal];
+        static_cast<unsigned>((((mover >> l.column) & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56);
+    const unsigned inDiagonal = static_cast<unsigned>(((mover & l.diagonal) * 0x0101010101010101ull) >> 56);
+    const unsigned inAntiDiagonal = static_cast<unsigned>(((mover & l.antiDiagonal) * 0x0101010101010101ull) >> 56);
+    return alongRow[inRow] + LineCounts.count[l.alongColumn + inColumn] + alongRow[inDiagonal] +
+           alongRow[inAntiDiagonal];
 }
 
 // The classic bit-slice count: GCC turns exactly this form into the popcnt
