@@ -193,7 +193,7 @@ inline Stones FlipsAlong(Stones mover, Stones opponent)
         return 0;
     } else if constexpr (D < 4) {
         const Stones stop = ray & ~opponent;
-        const Stones outflank = (Stones{1} << (63 - __builtin_clzll(stop | 1))) & stop & mover;
+        const Stones outflank = (Stones{1} << (63 ^ __builtin_clzll(stop | 1))) & stop & mover;
         return (0 - 2 * outflank) & ray;
     } else {
         const Stones outflank = ((opponent | ~ray) + 1) & ray & mover;
