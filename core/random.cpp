@@ -3,7 +3,7 @@
 // so that a given tick count gives the same games on every platform.
 #include "core/random.h"
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 std::uint16_t RandomTable[RANDOM_TABLE_SIZE];
 int RandomIndex = 0;

@@ -15,7 +15,7 @@
 #include "display/animation.h"
 #include "display/geometry.h"
 #include "display/scene.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "shell/sound.h"
 #include "shell/window.h"
 

@@ -14,7 +14,7 @@
 #include "cpu/midgame.h"
 #include "cpu/moves.h"
 #include "cpu/nodes.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 // Columns: RANDOM_UNTIL_MOVE, RANDOM_FROM_MOVE, MID_DEPTH, DEEPEN_AT_EMPTIES,
 // WLD_AT_EMPTIES, EXACT_AT_EMPTIES.

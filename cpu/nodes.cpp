@@ -12,7 +12,7 @@
 
 #include "core/board.h"
 #include "cpu/flips.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 SearchNode NodePool[NODE_POOL_SIZE];
 int NodePoolFreeCount = 0;

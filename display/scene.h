@@ -2,7 +2,7 @@
 #pragma once
 
 #include "display/surface.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 extern const char* const LevelNames[5];
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 constexpr int GAME_PALETTE_SIZE = 236;
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 extern const MenuItemTemplate KvMenu[];          // "KV_MENU"
 extern const DialogTemplate SettingsDialogTemplate; // resource 500

@@ -9,7 +9,7 @@
 #include "display/geometry.h"
 #include "display/scene.h"
 #include "shell/menu.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "shell/sound.h"
 #include "shell/window.h"
 

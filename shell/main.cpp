@@ -1,5 +1,5 @@
 // The program's entry: the platform layer first, then the game's own entry.
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "shell/window.h"
 
 int main(int argc, char** argv)

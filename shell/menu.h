@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 constexpr unsigned CMD_NEW_GAME = 110;
 constexpr unsigned CMD_EXIT = 120;

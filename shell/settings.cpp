@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "core/board.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "shell/window.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "core/board.h"
 #include "resources/resources.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 void PlaySoundResource(const char* name, int play)
 {

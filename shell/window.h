@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 constexpr unsigned GAME_TIMER_ID = 1;
 constexpr unsigned GAME_TIMER_MS = 100;

@@ -11,7 +11,7 @@
 #include "core/board.h"
 #include "core/mines.h"
 #include "display/animation.h"
-#include "shell/platform_headless.h"
+#include "platform/headless/platform_headless.h"
 #include "tests/support/positions.h"
 
 inline std::string Picture(const Rows& rows)

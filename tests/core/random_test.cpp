@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/random.h"
-#include "shell/platform_headless.h"
+#include "platform/headless/platform_headless.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "cpu/endgame.h"
 #include "cpu/midgame.h"
 #include "search_fixture.h"
-#include "shell/platform_headless.h"
+#include "platform/headless/platform_headless.h"
 
 namespace {
 

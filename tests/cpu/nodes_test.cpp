@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "search_fixture.h"
-#include "shell/platform_headless.h"
+#include "platform/headless/platform_headless.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "display/scene.h"
 #include "display/surface.h"
 #include "display_fixture.h"
-#include "shell/platform.h"
-#include "shell/platform_qt.h"
+#include "platform/platform.h"
+#include "platform/qt/platform_qt.h"
 #include "shell/window.h"
 #include "tests/support/qt_test_main.h"
 

@@ -16,7 +16,7 @@
 #include "core/rules.h"
 #include "display/animation.h"
 #include "resources/resources.h"
-#include "shell/platform_headless.h"
+#include "platform/headless/platform_headless.h"
 #include "shell/window.h"
 #include "tests/support/positions.h"
 

@@ -34,8 +34,8 @@
 #include "display/geometry.h"
 #include "resources/resources.h"
 #include "shell/menu.h"
-#include "shell/platform.h"
-#include "shell/platform_qt.h"
+#include "platform/platform.h"
+#include "platform/qt/platform_qt.h"
 #include "shell/window.h"
 #include "tests/support/qt_test_main.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/board.h"
-#include "shell/platform.h"
-#include "shell/platform_headless.h"
+#include "platform/platform.h"
+#include "platform/headless/platform_headless.h"
 #include "shell/settings.h"
 #include "shell/window.h"
 

@@ -19,8 +19,8 @@
 #include <unistd.h>
 
 #include "resources/resources.h"
-#include "shell/platform.h"
-#include "shell/platform_qt.h"
+#include "platform/platform.h"
+#include "platform/qt/platform_qt.h"
 #include "shell/window.h"
 #include "tests/support/qt_test_main.h"
 

@@ -11,7 +11,7 @@
 #include "display/animation.h"
 #include "resources/resources.h"
 #include "shell/input.h"
-#include "shell/platform_headless.h"
+#include "platform/headless/platform_headless.h"
 #include "shell/sound.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "core/board.h"
 #include "display/surface.h"
 #include "shell/menu.h"
-#include "shell/platform.h"
-#include "shell/platform_qt.h"
+#include "platform/platform.h"
+#include "platform/qt/platform_qt.h"
 #include "shell/window.h"
 #include "tests/support/qt_test_main.h"
 

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 template <typename TestObject>
 int RunQtTest(int argc, char** argv)

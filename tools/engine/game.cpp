@@ -12,7 +12,7 @@
 #include "display/animation.h"
 #include "display/surface.h"
 #include "resources/resources.h"
-#include "shell/platform_headless.h"
+#include "platform/headless/platform_headless.h"
 #include "shell/window.h"
 #include "tools/engine/engine.h"
 
@@ -25,6 +25,8 @@ void OpenHeadlessWindow(std::uint32_t tick)
     if (HeadlessWindow() != nullptr) DestroySurface();
     HeadlessReset();
     HeadlessSetTickCount(tick);
+    // The tool never looks at the picture: drawing it would only slow the games.
+    HeadlessSetDrawing(false);
     ClearExplosion();
     BusyFlag = 1;
     // As window creation does it, without a settings file: WM_CREATE seeds

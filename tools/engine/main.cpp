@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "tools/engine/engine.h"
 
 int main(int argc, char** argv)

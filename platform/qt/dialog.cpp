@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "resources/resources.h"
-#include "shell/platform.h"
-#include "shell/platform_qt.h"
+#include "platform/platform.h"
+#include "platform/qt/platform_qt.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // The headless backend: the same calls as the Qt backend without a screen.
-// Drawing does nothing, boxes answer from a script, the timer fires when the
+// Surfaces and the window are plain pixel buffers drawn by platform/raster
+// (text is not drawn), boxes answer from a script, the timer fires when the
 // caller says so. The command-line tools and the engine's tests link it.
-#include "shell/platform_headless.h"
+#include "platform/headless/platform_headless.h"
 
 #include <chrono>
 #include <cstring>
@@ -9,6 +10,15 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+
+#include "platform/raster.h"
+
+struct PlatformTarget {
+    int width = 0, height = 0;
+    std::vector<RasterPixel> pixels;
+
+    void Resize(int w, int h);
+};
 
 namespace {
 
@@ -31,6 +41,8 @@ std::function<int(const HeadlessMessageBoxRecord&)> boxHandler;
 std::vector<HeadlessMessageBoxRecord> boxLog;
 std::function<void(DialogHandle)> dialogScript;
 int dialogCount = 0;
+constexpr long long MAX_SURFACE_PIXELS = 1LL << 26;
+bool drawingOn = true;
 std::vector<const std::uint8_t*> soundLog;
 std::vector<const std::uint8_t*> preloadLog;
 int cursorShape = CURSOR_ARROW;
@@ -58,12 +70,21 @@ void SendReactivation(bool owned)
     HeadlessSendMessage(WM_SETFOCUS, 0, 0);
 }
 
-struct HeadlessSurface {
-    int width, height;
-};
+} // namespace
 
-// A marker object stands for the window's pixel buffer.
-HeadlessSurface windowTarget{0, 0};
+void PlatformTarget::Resize(int w, int h)
+{
+    width = w;
+    height = h;
+    pixels.clear();
+    if (drawingOn)
+        pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0xFF000000u);
+}
+
+namespace {
+
+// The window's own pixel buffer, the size of its client area.
+PlatformTarget windowTarget;
 
 struct DialogControlState {
     const DialogControlTemplate* control = nullptr;
@@ -139,6 +160,7 @@ bool HeadlessQuitPosted(int* code)
 void HeadlessReset()
 {
     window.reset();
+    drawingOn = true;
     quitPosted = false;
     quitCode = 0;
     boxAnswers.clear();
@@ -226,6 +248,24 @@ int HeadlessDialogCount() { return dialogCount; }
 std::vector<const std::uint8_t*>& HeadlessSoundLog() { return soundLog; }
 std::vector<const std::uint8_t*>& HeadlessPreloadLog() { return preloadLog; }
 
+void HeadlessSetDrawing(bool on) { drawingOn = on; }
+
+void HeadlessResizeClient(int width, int height)
+{
+    if (!window) return;
+    windowTarget.Resize(std::max(width, 1), std::max(height, 1));
+    window->rect.right = window->rect.left + width;
+    window->rect.bottom = window->rect.top + height;
+    HeadlessSendMessage(WM_SIZE, SIZE_RESTORED, MakePointParam(width, height));
+}
+
+RasterBuffer HeadlessPixels(DrawTarget target)
+{
+    RasterBuffer buffer{nullptr, 0, 0, 0};
+    BackendTargetPixels(target, &buffer);
+    return buffer;
+}
+
 int HeadlessCursorShape() { return cursorShape; }
 PlatformPoint HeadlessCursorPos() { return cursorPos; }
 
@@ -238,6 +278,7 @@ WindowHandle PlatformCreateMainWindow(const char*, const char*, int x, int y, in
     window = std::make_unique<HeadlessWindowState>();
     window->proc = proc;
     window->rect = {x, y, x + outerWidth, y + outerHeight};
+    windowTarget.Resize(std::max(outerWidth, 1), std::max(outerHeight, 1));
     quitPosted = false;
     WindowHandle handle = Handle();
     proc(handle, WM_CREATE, 0, 0);
@@ -331,31 +372,36 @@ void PlatformSetCursorPos(int x, int y) { cursorPos = {x, y}; }
 
 // ---------------------------------------------------------------- drawing
 
-DrawTarget PlatformGetWindowTarget(WindowHandle w)
-{
-    return w ? reinterpret_cast<DrawTarget>(&windowTarget) : nullptr;
-}
+DrawTarget PlatformGetWindowTarget(WindowHandle w) { return w ? &windowTarget : nullptr; }
 
 void PlatformReleaseTarget(WindowHandle, DrawTarget) {}
 
 DrawTarget PlatformCreateSurface(int width, int height)
 {
-    if (width <= 0 || height <= 0) return nullptr;
-    return reinterpret_cast<DrawTarget>(new HeadlessSurface{width, height});
+    // As a real system would, refuse a store beyond reason (the window size
+    // comes from the settings file).
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > MAX_SURFACE_PIXELS)
+        return nullptr;
+    auto* surface = new PlatformTarget;
+    surface->Resize(width, height);
+    return surface;
 }
 
 void PlatformDestroySurface(DrawTarget surface)
 {
-    delete reinterpret_cast<HeadlessSurface*>(surface);
+    if (surface != &windowTarget) delete surface;
 }
 
 int PlatformRealizePalette(DrawTarget, const PaletteEntry*, int) { return 0; }
-void PlatformLine(DrawTarget, int, int, int, int, ColorRef, int) {}
-void PlatformPolyline(DrawTarget, const PlatformPoint*, int, ColorRef, int) {}
-void PlatformEllipse(DrawTarget, int, int, int, int, ColorRef, ColorRef) {}
-void PlatformFillRect(DrawTarget, int, int, int, int, ColorRef) {}
-void PlatformWhiteness(DrawTarget, int, int, int, int) {}
-void PlatformBlit(DrawTarget, int, int, int, int, DrawTarget, int, int) {}
+
+bool BackendTargetPixels(DrawTarget target, RasterBuffer* buffer)
+{
+    if (!target || target->pixels.empty()) return false;
+    *buffer = {target->pixels.data(), target->width, target->height, target->width};
+    return true;
+}
+
+void BackendTargetDrawn(DrawTarget) {}
 
 void PlatformTextExtent(const char*, int cellHeight, int averageWidth, const char* text,
                         int* width, int* height)

@@ -9,9 +9,10 @@
 // asks for a repaint (show, expose, resize, restore, PlatformInvalidate); a
 // repaint of the widget caused by drawing on the buffer just shows it again.
 //
-// Dialogs (platform_qt_dialog.cpp), sound (platform_qt_sound.cpp) and the
-// configuration folder (platform_qt_config.cpp) live in their own files.
-#include "shell/platform_qt.h"
+// The pixels of every drawing call but text come from platform/raster, as on
+// every backend. Dialogs (dialog.cpp), sound (sound.cpp) and the
+// configuration folder (config.cpp) live in their own files.
+#include "platform/qt/platform_qt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,6 +48,7 @@
 #include <string>
 #include <tuple>
 
+#include "platform/raster.h"
 #include "resources/resources.h"
 
 class ClientWidget;
@@ -86,6 +88,8 @@ bool quitPosted = false;
 int quitCode = 0;
 int desktopWidth = 0, desktopHeight = 0;
 int probedMenuBarHeight = -1;
+bool logTextBoxes = false;
+std::vector<PlatformRect> textBoxLog;
 // A destroyed window's widgets waiting for the loop to delete them.
 QPointer<QMainWindow> dyingFrame;
 
@@ -516,59 +520,6 @@ const FontEntry& GameFontEntry(const char* face, int cellHeight, int averageWidt
     return *it->second;
 }
 
-// ---------------------------------------------------------------- pixels
-
-// The classic wide pen: width 1 is the pixel itself, width 2 also covers the
-// row above and the column to the left.
-void PlotPen(QImage& image, int x, int y, int width, QRgb colour)
-{
-    const int from = -(width / 2), to = from + width - 1;
-    const int w = image.width(), h = image.height();
-    for (int dy = from; dy <= to; ++dy) {
-        const int py = y + dy;
-        if (py < 0 || py >= h) continue;
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(py));
-        for (int dx = from; dx <= to; ++dx) {
-            const int px = x + dx;
-            if (px >= 0 && px < w) row[px] = colour;
-        }
-    }
-}
-
-// Move-to/line-to: every pixel from the start up to, not including, the end.
-void LineTo(QImage& image, int x1, int y1, int x2, int y2, QRgb colour, int width)
-{
-    width = std::clamp(width, 1, 64);
-    const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-    const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-    int err = dx + dy;
-    int x = x1, y = y1;
-    while (x != x2 || y != y2) {
-        PlotPen(image, x, y, width, colour);
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
-}
-
-void Fill(QImage& image, int left, int top, int right, int bottom, QRgb colour)
-{
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, image.width());
-    bottom = std::min(bottom, image.height());
-    for (int y = top; y < bottom; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::fill(row + left, row + right, colour);
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- Qt hooks
@@ -593,6 +544,14 @@ QWidget* QtWindowWidget(WindowHandle window)
 void QtNotifyModalStart(bool owned) { SendDeactivation(owned); }
 
 void QtNotifyModalEnd(bool owned) { SendReactivation(owned); }
+
+void QtLogTextBoxes(bool on)
+{
+    logTextBoxes = on;
+    textBoxLog.clear();
+}
+
+const std::vector<PlatformRect>& QtTextBoxLog() { return textBoxLog; }
 
 QFont QtGameFont(const char* face, int cellHeight, int averageWidth)
 {
@@ -908,105 +867,16 @@ void PlatformDestroySurface(DrawTarget surface)
 
 int PlatformRealizePalette(DrawTarget, const PaletteEntry*, int) { return 0; }
 
-void PlatformLine(DrawTarget target, int x1, int y1, int x2, int y2, ColorRef colour, int width)
+bool BackendTargetPixels(DrawTarget target, RasterBuffer* buffer)
 {
-    if (!target) return;
-    LineTo(target->image, x1, y1, x2, y2, ToRgb(colour), width);
-    Touched(target);
+    if (!target || target->image.isNull()) return false;
+    QImage& image = target->image;
+    *buffer = {reinterpret_cast<RasterPixel*>(image.bits()), image.width(), image.height(),
+               static_cast<int>(image.bytesPerLine() / 4)};
+    return true;
 }
 
-void PlatformPolyline(DrawTarget target, const PlatformPoint* points, int count, ColorRef colour,
-                      int width)
-{
-    if (!target || !points) return;
-    const QRgb rgb = ToRgb(colour);
-    for (int i = 1; i < count; ++i)
-        LineTo(target->image, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, rgb,
-               width);
-    Touched(target);
-}
-
-void PlatformEllipse(DrawTarget target, int left, int top, int right, int bottom, ColorRef fill,
-                     ColorRef outline)
-{
-    if (!target) return;
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-    if (right - left < 1 || bottom - top < 1) return;
-    QPainter painter(&target->image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    const QRect box(left, top, right - left - 1, bottom - top - 1);
-    // A brush alone fills lopsidedly: fill with a pen of the fill colour.
-    const QColor inside = QColor::fromRgb(ToRgb(fill));
-    painter.setPen(QPen(inside, 1));
-    painter.setBrush(inside);
-    painter.drawEllipse(box);
-    painter.setPen(QPen(QColor::fromRgb(ToRgb(outline)), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(box);
-    painter.end();
-    Touched(target);
-}
-
-void PlatformFillRect(DrawTarget target, int left, int top, int right, int bottom, ColorRef colour)
-{
-    if (!target || right <= left || bottom <= top) return;
-    Fill(target->image, left, top, right, bottom, ToRgb(colour));
-    Touched(target);
-}
-
-void PlatformWhiteness(DrawTarget target, int x, int y, int width, int height)
-{
-    if (!target) return;
-    int left = x, right = x + width, top = y, bottom = y + height;
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-    Fill(target->image, left, top, right, bottom, qRgb(255, 255, 255));
-    Touched(target);
-}
-
-void PlatformBlit(DrawTarget destination, int x, int y, int width, int height, DrawTarget source,
-                  int sourceX, int sourceY)
-{
-    if (!destination || !source) return;
-    // Clip to the source, then to the destination, moving both corners alike.
-    if (sourceX < 0) {
-        x -= sourceX;
-        width += sourceX;
-        sourceX = 0;
-    }
-    if (sourceY < 0) {
-        y -= sourceY;
-        height += sourceY;
-        sourceY = 0;
-    }
-    if (x < 0) {
-        sourceX -= x;
-        width += x;
-        x = 0;
-    }
-    if (y < 0) {
-        sourceY -= y;
-        height += y;
-        y = 0;
-    }
-    QImage& to = destination->image;
-    width = std::min({width, source->image.width() - sourceX, to.width() - x});
-    height = std::min({height, source->image.height() - sourceY, to.height() - y});
-    if (width <= 0 || height <= 0) return;
-    // Take the destination's bits first: it may be the source itself.
-    uchar* toBits = to.bits();
-    const uchar* fromBits = source->image.constBits();
-    const qsizetype toStride = to.bytesPerLine(), fromStride = source->image.bytesPerLine();
-    const std::size_t bytes = static_cast<std::size_t>(width) * 4;
-    const bool upward = destination == source && y > sourceY;
-    for (int i = 0; i < height; ++i) {
-        const int row = upward ? height - 1 - i : i;
-        std::memmove(toBits + (y + row) * toStride + x * 4,
-                     fromBits + (sourceY + row) * fromStride + sourceX * 4, bytes);
-    }
-    Touched(destination);
-}
+void BackendTargetDrawn(DrawTarget target) { Touched(target); }
 
 void PlatformTextExtent(const char* face, int cellHeight, int averageWidth, const char* text,
                         int* width, int* height)
@@ -1032,8 +902,13 @@ void PlatformTextOut(DrawTarget target, int x, int y, const char* face, int cell
     painter.setFont(entry.font);
     painter.setPen(QColor::fromRgb(ToRgb(colour)));
     // Transparent background; the position is the cell's top-left corner.
-    painter.drawText(x, y + entry.ascent, QString::fromUtf8(text));
+    const QString string = QString::fromUtf8(text);
+    painter.drawText(x, y + entry.ascent, string);
     painter.end();
+    if (logTextBoxes) {
+        const int advance = QFontMetrics(entry.font).horizontalAdvance(string);
+        textBoxLog.push_back({x, y, x + advance, y + entry.height});
+    }
     Touched(target);
 }
 

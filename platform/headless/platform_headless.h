@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
+#include "platform/raster.h"
 
 struct HeadlessMessageBoxRecord {
     std::string text;
@@ -47,6 +48,15 @@ int HeadlessDialogCount(); // dialogs run so far
 // Sounds asked for, in order (the image addresses).
 std::vector<const std::uint8_t*>& HeadlessSoundLog();
 std::vector<const std::uint8_t*>& HeadlessPreloadLog();
+
+// Whether surfaces and the window get pixels (on unless a tool that never
+// looks at pictures turns it off; every drawing call is then skipped).
+void HeadlessSetDrawing(bool on);
+// Gives the window a new client size (its pixel buffer too) and sends the
+// size message, as a resize by the user would.
+void HeadlessResizeClient(int width, int height);
+// The pixels of a surface or of the window's buffer (empty for a null target).
+RasterBuffer HeadlessPixels(DrawTarget target);
 
 int HeadlessCursorShape();
 PlatformPoint HeadlessCursorPos();

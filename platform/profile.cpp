@@ -1,5 +1,5 @@
 // Profile files: sectioned text files of "key=value" lines, read and written
-// one key at a time, shared by both backends.
+// one key at a time, the same on every backend.
 //
 // How a file is read:
 // - A line whose first non-blank character is '[' opens a section; its name
@@ -14,22 +14,17 @@
 // How a key is written: the first line that holds it is replaced (keeping its
 // line end); a missing key goes after the last non-blank line of the first
 // matching section; a missing section goes at the end of the file. Every other
-// byte of the file stays as it was. The new file is written beside the old one,
-// flushed to disk and renamed over it, so a failed write leaves the old file
-// whole and the game goes on.
-#include "shell/platform.h"
+// byte of the file stays as it was. The backend's store keeps the text and
+// replaces it whole.
+#include "platform/profile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/platform.h"
 
 namespace {
 
@@ -37,38 +32,6 @@ struct ProfileLine {
     std::string text; // without its line end
     std::string end;  // "\n", "\r\n" or "" (last line without a newline)
 };
-
-std::string ProfilePath(const char* file)
-{
-    std::string name = file;
-    if (name.find('/') != std::string::npos) return name;
-    return (std::filesystem::path(PlatformConfigDirectory()) / name).string();
-}
-
-// The whole file, or nothing when it is missing, not a plain file or unreadable.
-std::optional<std::string> ReadWholeFile(const std::string& path)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat info{};
-    std::optional<std::string> data;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        data.emplace();
-        char chunk[65536];
-        for (;;) {
-            ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                data.reset();
-                break;
-            }
-            if (n == 0) break;
-            data->append(chunk, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    return data;
-}
 
 std::vector<ProfileLine> SplitLines(const std::string& data)
 {
@@ -151,9 +114,9 @@ long FindKeyLine(const std::vector<ProfileLine>& lines, const char* section, con
 std::optional<std::string> ReadValue(const char* section, const char* key, const char* file)
 {
     if (!section || !key || !file) return std::nullopt;
-    auto data = ReadWholeFile(ProfilePath(file));
-    if (!data) return std::nullopt;
-    std::vector<ProfileLine> lines = SplitLines(*data);
+    std::string data;
+    if (ProfileStoreRead(file, &data) != PROFILE_READ) return std::nullopt;
+    std::vector<ProfileLine> lines = SplitLines(data);
     long at = FindKeyLine(lines, section, key);
     if (at < 0) return std::nullopt;
     std::string k, v;
@@ -167,48 +130,6 @@ std::string LineEndOf(const std::vector<ProfileLine>& lines)
     for (const auto& line : lines)
         if (!line.end.empty()) return line.end;
     return "\n";
-}
-
-bool WriteAll(int fd, const std::string& data)
-{
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Replaces the file by the new contents: a temporary file in the same folder,
-// flushed, then renamed over the old one.
-bool ReplaceFile(const std::string& path, const std::string& data)
-{
-    std::string tmp = path + ".XXXXXX";
-    std::vector<char> name(tmp.begin(), tmp.end());
-    name.push_back(0);
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
-    struct stat old{};
-    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(name.data(), path.c_str()) == 0) {
-        std::string folder = std::filesystem::path(path).parent_path().string();
-        int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-        return true;
-    }
-    ::unlink(name.data());
-    return false;
 }
 
 bool HasLineBreak(const char* s) { return std::strpbrk(s, "\r\n") != nullptr; }
@@ -257,17 +178,9 @@ int PlatformWriteProfileString(const char* section, const char* key, const char*
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
         std::strchr(key, '=') || std::strchr(section, ']'))
         return 0;
-    std::string path = ProfilePath(file);
-    std::error_code error;
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder, error);
-
     std::string data;
-    if (auto existing = ReadWholeFile(path)) {
-        data = std::move(*existing);
-    } else if (std::filesystem::exists(path, error)) {
-        return 0; // there but unreadable: never replace what we could not read
-    }
+    // Never replace what could not be read.
+    if (ProfileStoreRead(file, &data) == PROFILE_UNUSABLE) return 0;
     std::vector<ProfileLine> lines = SplitLines(data);
     std::string entry = std::string(key) + "=" + value;
     std::string end = LineEndOf(lines);
@@ -302,5 +215,5 @@ int PlatformWriteProfileString(const char* section, const char* key, const char*
     std::string out;
     out.reserve(data.size() + entry.size() + 16);
     for (const auto& line : lines) out += line.text + line.end;
-    return ReplaceFile(path, out) ? 1 : 0;
+    return ProfileStoreReplace(file, out);
 }

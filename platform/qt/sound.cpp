@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/platform_qt.h"
+#include "platform/qt/platform_qt.h"
 
 namespace {
 

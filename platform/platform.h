@@ -3,9 +3,12 @@
 // numbers, one timer, drawing on surfaces, modal boxes and dialogs, profile
 // files, sound from memory, a millisecond tick count).
 //
-// Two backends implement it: Qt (shell/platform_qt*.cpp, the real program)
-// and headless (shell/platform_headless.cpp, for command-line tools and tests
-// that need no picture). Nothing outside the backends includes a toolkit.
+// Each backend lives in a folder of its own beside this header: Qt
+// (platform/qt, the game on the Linux desktop) and headless
+// (platform/headless, for command-line tools and tests without a display).
+// What they all share is written once here: the pixels of the drawing calls
+// (platform/raster) and the settings-file format (platform/profile). Nothing
+// outside the backends includes a toolkit.
 //
 // Texts are UTF-8 throughout.
 #pragma once

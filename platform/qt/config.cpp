@@ -2,7 +2,7 @@
 // XDG_CONFIG_HOME points), the same at every start.
 #include <QStandardPaths>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 std::string PlatformConfigDirectory()
 {

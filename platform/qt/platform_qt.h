@@ -5,7 +5,9 @@
 
 #include <QFont>
 
-#include "shell/platform.h"
+#include <vector>
+
+#include "platform/platform.h"
 
 class QImage;
 class QMainWindow;
@@ -34,6 +36,12 @@ void QtNotifyModalEnd(bool owned);
 // The font for a face, a cell height and an average character width, as the
 // text calls use it (cached).
 QFont QtGameFont(const char* face, int cellHeight, int averageWidth);
+
+// While on, every text drawn is logged as its box (left, top, left + advance,
+// top + cell height); turning it on empties the log. For tests that compare
+// pictures outside text.
+void QtLogTextBoxes(bool on);
+const std::vector<PlatformRect>& QtTextBoxLog();
 
 // Releases every sound object; PlatformShutdown calls it before the
 // application object goes (provided by the sound file of the backend).

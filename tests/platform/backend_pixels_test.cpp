@@ -1,0 +1,90 @@
+// The headless backend draws every scene exactly as the Qt backend does,
+// pixel for pixel, but for text: each toolkit draws its own letters, so the
+// boxes where the Qt backend drew text are left out of the comparison.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#include "platform/headless/platform_headless.h"
+#include "shell/window.h"
+#include "tests/platform/scenes.h"
+
+namespace {
+
+std::string QtFolder()
+{
+    const char* folder = std::getenv("KOLVANE_QT_SCENES");
+    return folder ? folder : "";
+}
+
+bool InText(const std::vector<PlatformRect>& boxes, int x, int y)
+{
+    // A glyph may reach a pixel past its advance box.
+    for (const PlatformRect& b : boxes)
+        if (x >= b.left - 1 && x <= b.right && y >= b.top - 1 && y <= b.bottom) return true;
+    return false;
+}
+
+struct SceneCase {
+    std::string name;
+    SceneSize size;
+};
+
+void PrintTo(const SceneCase& c, std::ostream* out) { *out << ScenePictureName(c.name, c.size); }
+
+std::vector<SceneCase> AllScenes()
+{
+    std::vector<SceneCase> cases;
+    for (const SceneSize& size : SceneSizes)
+        for (const std::string& name : SceneNames()) cases.push_back({name, size});
+    return cases;
+}
+
+class BackendPixels : public ::testing::TestWithParam<SceneCase> {};
+
+TEST_P(BackendPixels, HeadlessEqualsQtOutsideText)
+{
+    ASSERT_FALSE(QtFolder().empty()) << "KOLVANE_QT_SCENES names the Qt backend's pictures";
+    const SceneCase& c = GetParam();
+    const std::string base = QtFolder() + "/" + ScenePictureName(c.name, c.size);
+    int width = 0, height = 0;
+    const std::vector<RasterPixel> qt = ReadPicture(base + ".ppm", &width, &height);
+    ASSERT_FALSE(qt.empty()) << base;
+    const std::vector<PlatformRect> text = ReadBoxes(base + ".txt");
+
+    HeadlessReset();
+    HeadlessSetTickCount(0x1234ABCD);
+    DrawScene(c.name, c.size);
+    const RasterBuffer mine = HeadlessPixels(PlatformGetWindowTarget(MainWindow));
+    ASSERT_EQ(mine.width, width);
+    ASSERT_EQ(mine.height, height);
+
+    int compared = 0, differing = 0;
+    std::string first;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (InText(text, x, y)) continue;
+            ++compared;
+            const RasterPixel a = qt[static_cast<std::size_t>(y) * width + x];
+            const RasterPixel b = mine.pixels[y * mine.stride + x];
+            if (a != b && differing++ < 5)
+                first += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+        }
+    }
+    CloseScene();
+    EXPECT_EQ(differing, 0) << "first at" << first;
+    // The text boxes leave most of the picture to compare.
+    EXPECT_GT(compared, width * height * 3 / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, BackendPixels, ::testing::ValuesIn(AllScenes()),
+                         [](const ::testing::TestParamInfo<SceneCase>& info) {
+                             std::string name = ScenePictureName(info.param.name, info.param.size);
+                             for (char& ch : name)
+                                 if (ch == '-') ch = '_';
+                             return name;
+                         });
+
+} // namespace

@@ -1,0 +1,33 @@
+// The scenes that every backend must draw alike: each is set up through the
+// game's own code on a window already open at some client size, and left in
+// the window's buffer. A picture is written as a binary PPM, with the boxes
+// where the backend drew text beside it (text is each toolkit's own).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/raster.h"
+
+struct SceneSize {
+    int width, height;
+};
+// The design size, a small one and one that scales by odd fractions.
+inline const SceneSize SceneSizes[] = {{640, 440}, {480, 330}, {517, 353}};
+
+// The names of the scenes, in order.
+const std::vector<std::string>& SceneNames();
+// Opens the main window at the client size through the game's window
+// procedure, then draws the scene of that name into its buffer.
+void DrawScene(const std::string& name, const SceneSize& size);
+// Closes what DrawScene opened (the backend's own reset follows).
+void CloseScene();
+
+std::string ScenePictureName(const std::string& name, const SceneSize& size);
+
+bool WritePicture(const std::string& path, const RasterBuffer& pixels);
+// Empty on failure.
+std::vector<RasterPixel> ReadPicture(const std::string& path, int* width, int* height);
+bool WriteBoxes(const std::string& path, const std::vector<PlatformRect>& boxes);
+std::vector<PlatformRect> ReadBoxes(const std::string& path);
