@@ -285,6 +285,10 @@ int PlatformGetProfileString(const char* section, const char* key, const char* d
 int PlatformGetProfileInt(const char* section, const char* key, int defaultValue, const char* file);
 int PlatformWriteProfileString(const char* section, const char* key, const char* value,
                                const char* file);
+// Several keys of one section in one write of the file: afterwards it holds
+// either all the new values or none of them. 1 on success.
+int PlatformWriteProfileStrings(const char* section, const char* const* keys,
+                                const char* const* values, int count, const char* file);
 std::string PlatformConfigDirectory();
 
 // ---------------------------------------------------------------- sound

@@ -1,7 +1,8 @@
-// Profile files: sectioned text files of "key=value" lines, read and written
-// one key at a time, the same on every backend.
+// Profile files: sectioned text files of "key=value" lines, the same on every
+// backend.
 //
 // How a file is read:
+// - A UTF-8 byte-order mark at the very start is passed over.
 // - A line whose first non-blank character is '[' opens a section; its name
 //   is the text up to ']' (or the end of the line), blanks trimmed.
 // - In a section, a line with '=' holds a key (the text before the first '=')
@@ -11,11 +12,11 @@
 // - Section and key names match without regard to ASCII case. A section that
 //   appears twice is searched in file order; the first matching key wins.
 //
-// How a key is written: the first line that holds it is replaced (keeping its
+// How keys are written: the first line that holds one is replaced (keeping its
 // line end); a missing key goes after the last non-blank line of the first
 // matching section; a missing section goes at the end of the file. Every other
-// byte of the file stays as it was. The backend's store keeps the text and
-// replaces it whole.
+// byte of the file stays as it was, a byte-order mark too. All the keys of one
+// call go into one replacement of the whole file by the backend's store.
 #include "platform/profile.h"
 
 #include <algorithm>
@@ -32,6 +33,29 @@ struct ProfileLine {
     std::string text; // without its line end
     std::string end;  // "\n", "\r\n" or "" (last line without a newline)
 };
+
+// A UTF-8 byte-order mark that some editors put first: it is not part of the
+// first line when reading, and it stays where it was when writing.
+constexpr char UTF8_MARK[] = "\xEF\xBB\xBF";
+
+struct ProfileText {
+    std::string mark;
+    std::vector<ProfileLine> lines;
+};
+
+std::vector<ProfileLine> SplitLines(const std::string& data);
+
+ProfileText ParseText(const std::string& data)
+{
+    ProfileText text;
+    if (data.compare(0, 3, UTF8_MARK) == 0) {
+        text.mark = UTF8_MARK;
+        text.lines = SplitLines(data.substr(3));
+    } else {
+        text.lines = SplitLines(data);
+    }
+    return text;
+}
 
 std::vector<ProfileLine> SplitLines(const std::string& data)
 {
@@ -116,7 +140,7 @@ std::optional<std::string> ReadValue(const char* section, const char* key, const
     if (!section || !key || !file) return std::nullopt;
     std::string data;
     if (ProfileStoreRead(file, &data) != PROFILE_READ) return std::nullopt;
-    std::vector<ProfileLine> lines = SplitLines(data);
+    const std::vector<ProfileLine> lines = ParseText(data).lines;
     long at = FindKeyLine(lines, section, key);
     if (at < 0) return std::nullopt;
     std::string k, v;
@@ -133,6 +157,45 @@ std::string LineEndOf(const std::vector<ProfileLine>& lines)
 }
 
 bool HasLineBreak(const char* s) { return std::strpbrk(s, "\r\n") != nullptr; }
+
+// The first line that holds the key takes the new entry (keeping its line
+// end); a missing key goes after the last non-blank line of the first matching
+// section; a missing section goes at the end.
+void PutEntry(std::vector<ProfileLine>& lines, const char* section, const char* key,
+              const char* value)
+{
+    std::string entry = key;
+    entry.append("=").append(value);
+    std::string end = LineEndOf(lines);
+    long at = FindKeyLine(lines, section, key);
+    if (at >= 0) {
+        lines[static_cast<std::size_t>(at)].text = entry;
+        return;
+    }
+    long sectionLine = -1, lastFilled = -1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto name = SectionName(lines[i].text);
+        if (name) {
+            if (sectionLine >= 0) break;
+            if (SameName(*name, section)) sectionLine = lastFilled = static_cast<long>(i);
+        } else if (sectionLine >= 0 && !Trim(lines[i].text).empty()) {
+            lastFilled = static_cast<long>(i);
+        }
+    }
+    std::vector<ProfileLine> added;
+    std::size_t insertAt = lines.size();
+    if (sectionLine < 0) {
+        std::string header = "[";
+        header.append(section).append("]");
+        added.push_back({header, end});
+    } else {
+        insertAt = static_cast<std::size_t>(lastFilled) + 1;
+    }
+    added.push_back({entry, end});
+    // The line before the new ones may be the file's last, without a newline.
+    if (insertAt > 0 && lines[insertAt - 1].end.empty()) lines[insertAt - 1].end = end;
+    lines.insert(lines.begin() + static_cast<long>(insertAt), added.begin(), added.end());
+}
 
 } // namespace
 
@@ -173,47 +236,28 @@ int PlatformGetProfileInt(const char* section, const char* key, int defaultValue
 int PlatformWriteProfileString(const char* section, const char* key, const char* value,
                                const char* file)
 {
-    if (!section || !key || !value || !file) return 0;
+    return PlatformWriteProfileStrings(section, &key, &value, 1, file);
+}
+
+int PlatformWriteProfileStrings(const char* section, const char* const* keys,
+                                const char* const* values, int count, const char* file)
+{
+    if (!section || !keys || !values || count < 0 || !file) return 0;
     // A line break would split the entry and change what the file says.
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
-        std::strchr(key, '=') || std::strchr(section, ']'))
-        return 0;
+    if (HasLineBreak(section) || std::strchr(section, ']')) return 0;
+    for (int i = 0; i < count; ++i) {
+        if (!keys[i] || !values[i] || HasLineBreak(keys[i]) || HasLineBreak(values[i]) ||
+            std::strchr(keys[i], '='))
+            return 0;
+    }
     std::string data;
     // Never replace what could not be read.
     if (ProfileStoreRead(file, &data) == PROFILE_UNUSABLE) return 0;
-    std::vector<ProfileLine> lines = SplitLines(data);
-    std::string entry = std::string(key) + "=" + value;
-    std::string end = LineEndOf(lines);
+    ProfileText text = ParseText(data);
+    for (int i = 0; i < count; ++i) PutEntry(text.lines, section, keys[i], values[i]);
 
-    long at = FindKeyLine(lines, section, key);
-    if (at >= 0) {
-        lines[static_cast<std::size_t>(at)].text = entry;
-    } else {
-        long sectionLine = -1, lastFilled = -1;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            auto name = SectionName(lines[i].text);
-            if (name) {
-                if (sectionLine >= 0) break;
-                if (SameName(*name, section)) sectionLine = lastFilled = static_cast<long>(i);
-            } else if (sectionLine >= 0 && !Trim(lines[i].text).empty()) {
-                lastFilled = static_cast<long>(i);
-            }
-        }
-        std::vector<ProfileLine> added;
-        std::size_t insertAt = lines.size();
-        if (sectionLine < 0) {
-            added.push_back({"[" + std::string(section) + "]", end});
-        } else {
-            insertAt = static_cast<std::size_t>(lastFilled) + 1;
-        }
-        added.push_back({entry, end});
-        // The line before the new ones may be the file's last, without a newline.
-        if (insertAt > 0 && lines[insertAt - 1].end.empty()) lines[insertAt - 1].end = end;
-        lines.insert(lines.begin() + static_cast<long>(insertAt), added.begin(), added.end());
-    }
-
-    std::string out;
-    out.reserve(data.size() + entry.size() + 16);
-    for (const auto& line : lines) out += line.text + line.end;
+    std::string out = text.mark;
+    out.reserve(data.size() + 64 * static_cast<std::size_t>(count) + 16);
+    for (const auto& line : text.lines) out += line.text + line.end;
     return ProfileStoreReplace(file, out);
 }

@@ -1,5 +1,5 @@
 // The settings file "KOLVANE.INI": the window's place and size, the players,
-// the level, the mine count and the three switches, one key at a time.
+// the level, the mine count and the three switches.
 #include "shell/settings.h"
 
 #include <algorithm>
@@ -62,13 +62,6 @@ int ReadInt(const char* key, int defaultValue)
     return PlatformGetProfileInt(SETTINGS_SECTION, key, defaultValue, SETTINGS_FILE);
 }
 
-void WriteInt(const char* key, int value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    PlatformWriteProfileString(SETTINGS_SECTION, key, text, SETTINGS_FILE);
-}
-
 } // namespace
 
 void LoadSettings(int& x, int& y, int& width, int& height)
@@ -107,16 +100,22 @@ void SaveSettings()
     if (WindowMinimized != 0) return;
     PlatformRect rect{};
     PlatformGetWindowRect(MainWindow, &rect);
-    char text[64];
-    std::snprintf(text, sizeof text, "%d,%d,%d,%d", rect.left, rect.top, ClientWidth, ClientHeight);
-    PlatformWriteProfileString(SETTINGS_SECTION, "WINDOWSIZE", text, SETTINGS_FILE);
-    WriteInt("MINE", MineCountSetting);
-    WriteInt("LEVEL", CpuLevel);
-    WriteInt("BLACK", BlackPlayer);
-    WriteInt("WHITE", WhitePlayer);
-    WriteInt("SOUND", SoundEnabled);
-    WriteInt("PASS", PassNotice);
-    WriteInt("PUTABLE", ShowLegalMoves);
+    char windowSize[64];
+    std::snprintf(windowSize, sizeof windowSize, "%d,%d,%d,%d", rect.left, rect.top, ClientWidth,
+                  ClientHeight);
+    const int numbers[] = {MineCountSetting, CpuLevel,  BlackPlayer,   WhitePlayer,
+                           SoundEnabled,     PassNotice, ShowLegalMoves};
+    char texts[7][16];
+    const char* values[8] = {windowSize};
+    for (int i = 0; i < 7; ++i) {
+        std::snprintf(texts[i], sizeof texts[i], "%d", numbers[i]);
+        values[i + 1] = texts[i];
+    }
+    // All eight keys in one write, so that a run killed while it saves leaves
+    // either the old settings or the new ones, never a mixture.
+    static const char* const keys[8] = {"WINDOWSIZE", "MINE", "LEVEL", "BLACK",
+                                        "WHITE",      "SOUND", "PASS",  "PUTABLE"};
+    PlatformWriteProfileStrings(SETTINGS_SECTION, keys, values, 8, SETTINGS_FILE);
 }
 
 void BoundWindowPlacement(int& x, int& y, int& width, int& height)

@@ -25,8 +25,9 @@ namespace {
 
 constexpr const char* WINDOW_CLASS_NAME = "Kolvane";
 constexpr const char* WINDOW_TITLE = "Kolvane for Windows 95";
-constexpr int SURFACE_WIDTH = 640;
-constexpr int SURFACE_HEIGHT = 440;
+// A client smaller than this from the settings file is taken for a mistake.
+constexpr int SMALLEST_CLIENT_WIDTH = 64;
+constexpr int SMALLEST_CLIENT_HEIGHT = 44;
 constexpr int SMALL_DESKTOP_WIDTH = 800;
 constexpr int SMALL_DESKTOP_HEIGHT = 600;
 constexpr int SMALL_CLIENT_WIDTH = 480;
@@ -36,7 +37,9 @@ constexpr int SMALL_CLIENT_HEIGHT = 330;
 void CreateWindowContents()
 {
     SeedRandom();
-    CreateSurface(SURFACE_WIDTH, SURFACE_HEIGHT);
+    // At the client size the scene is drawn with: a fixed 640 x 440 surface
+    // under the scaling of a larger window drew outside it.
+    CreateSurface(ClientWidth, ClientHeight);
     BuildGamePalette();
     CursorSquare = {0, 0};
     HighlightedSquare = {0, 0};
@@ -83,6 +86,10 @@ WindowHandle OpenMainWindow()
     if (y < 0) y = 0;
     const int defaultX = x, defaultY = y, defaultWidth = ClientWidth, defaultHeight = ClientHeight;
     LoadSettings(x, y, ClientWidth, ClientHeight);
+    if (ClientWidth < SMALLEST_CLIENT_WIDTH || ClientHeight < SMALLEST_CLIENT_HEIGHT) {
+        ClientWidth = defaultWidth;
+        ClientHeight = defaultHeight;
+    }
     // Only what the file brought in is bounded; the computed default stands.
     if (x != defaultX || y != defaultY || ClientWidth != defaultWidth ||
         ClientHeight != defaultHeight)

@@ -2,6 +2,7 @@
 // with the configuration folder in a fresh temporary directory.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,13 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "core/board.h"
+#include "display/surface.h"
 #include "platform/platform.h"
 #include "platform/headless/platform_headless.h"
 #include "shell/settings.h"
@@ -411,4 +418,153 @@ TEST_F(SettingsTest, BoundingKeepsAReachableWindowAsItIs)
     Placement p{0, 0, 640, 440};
     BoundWindowPlacement(p.x, p.y, p.width, p.height);
     EXPECT_EQ(p, (Placement{0, 0, 640, 440}));
+}
+
+// Only a regular file is read or replaced: a FIFO (which would block an
+// ordinary open until a writer came) gives the defaults at once and stays.
+TEST_F(SettingsTest, AFifoIsLeftAloneAndTheDefaultsUsed)
+{
+    ASSERT_EQ(mkfifo(Ini().c_str(), 0600), 0);
+    EXPECT_EQ(LoadPlacement({192, 164, 640, 440}), (Placement{192, 164, 640, 440}));
+    EXPECT_EQ(MineCountSetting, 30);
+    OpenWindow(10, 10, 640, 440);
+    SaveSettings();
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(Ini())));
+}
+
+// An editor's byte-order mark before the section: the keys are found, and a
+// save keeps the mark and the one section.
+TEST_F(SettingsTest, AByteOrderMarkIsPassedOverAndKept)
+{
+    WriteIni("\xEF\xBB\xBF[KOLVANE]\r\nMINE=12\r\nLEVEL=4\r\n");
+    LoadPlacement({0, 0, 640, 440});
+    EXPECT_EQ(MineCountSetting, 12);
+    EXPECT_EQ(CpuLevel, 4);
+    OpenWindow(1, 2, 640, 440);
+    SaveSettings();
+    EXPECT_EQ(ReadIni(), "\xEF\xBB\xBF[KOLVANE]\r\nMINE=12\r\nLEVEL=4\r\nWINDOWSIZE=1,2,640,440\r\n"
+                         "BLACK=2\r\nWHITE=1\r\nSOUND=1\r\nPASS=1\r\nPUTABLE=0\r\n");
+    char buffer[8];
+    EXPECT_EQ(PlatformGetProfileString("KOLVANE", "MINE", "", buffer, sizeof buffer, "KOLVANE.INI"), 2);
+}
+
+// A settings file that is a symbolic link (into a dotfiles folder, say) stays
+// a link, and the file it points to takes the new settings.
+TEST_F(SettingsTest, ASymbolicLinkIsWrittenThrough)
+{
+    fs::create_directories(dir / "dotfiles");
+    std::ofstream(dir / "dotfiles" / "kolvane.ini") << "[KOLVANE]\nMINE=3\n";
+    fs::create_symlink(fs::path("dotfiles") / "kolvane.ini", Ini());
+    LoadPlacement({0, 0, 640, 440});
+    EXPECT_EQ(MineCountSetting, 3);
+    MineCountSetting = 44;
+    OpenWindow(1, 2, 640, 440);
+    SaveSettings();
+    ASSERT_TRUE(fs::is_symlink(Ini()));
+    std::ifstream in(dir / "dotfiles" / "kolvane.ini");
+    const std::string target((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(target.find("MINE=44\n"), std::string::npos);
+    // The temporary file was made beside the target and is gone.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "dotfiles"), fs::directory_iterator()), 1);
+}
+
+// A new file gets the mode any new file of the user would (0666 less the
+// umask); an existing file keeps its own.
+TEST_F(SettingsTest, NewFileModeFollowsTheUmaskAndAnOldFileKeepsItsMode)
+{
+    const mode_t old = umask(022);
+    OpenWindow(1, 2, 640, 440);
+    SaveSettings();
+    EXPECT_EQ(fs::status(Ini()).permissions(), fs::perms(0644));
+    fs::permissions(Ini(), fs::perms(0600));
+    SaveSettings();
+    EXPECT_EQ(fs::status(Ini()).permissions(), fs::perms(0600));
+    umask(old);
+}
+
+// A window size with no usable client gives the default size, not a window
+// of a pixel.
+TEST_F(SettingsTest, ATinyClientFromTheFileGivesTheDefaultSize)
+{
+    struct Case {
+        const char* windowSize;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"50,60,0,0", 640, 440},
+        {"50,60,63,500", 640, 440},
+        {"50,60,500,43", 640, 440},
+        {"50,60,64,44", 64, 44},
+    };
+    for (const Case& c : cases) {
+        WriteIni("[KOLVANE]\nWINDOWSIZE="s + c.windowSize + "\n");
+        ASSERT_TRUE(OpenMainWindow()) << c.windowSize;
+        EXPECT_EQ(ClientWidth, c.width) << c.windowSize;
+        EXPECT_EQ(ClientHeight, c.height) << c.windowSize;
+        DestroySurface();
+        HeadlessReset();
+        HeadlessSetConfigDirectory(dir.string());
+    }
+}
+
+// A run killed at any moment of its save leaves either the old settings or
+// the new ones, complete; the temporary file of a killed run is removed at
+// the next start.
+TEST_F(SettingsTest, AKillDuringASaveLeavesTheOldOrTheNewFile)
+{
+    // A long comment makes the write take long enough to be cut in the middle.
+    const std::string comment = "; " + std::string(4 << 20, 'c') + "\n";
+    const std::string before = comment + "[KOLVANE]\nWINDOWSIZE=1,1,640,440\nMINE=1\nLEVEL=1\n"
+                                         "BLACK=1\nWHITE=1\nSOUND=1\nPASS=1\nPUTABLE=1\n";
+    const std::string after = comment + "[KOLVANE]\nWINDOWSIZE=2,2,700,500\nMINE=2\nLEVEL=2\n"
+                                        "BLACK=2\nWHITE=2\nSOUND=2\nPASS=2\nPUTABLE=2\n";
+    auto startSave = [this] {
+        const pid_t child = fork();
+        if (child == 0) {
+            OpenWindow(2, 2, 700, 500);
+            SetFields(2, 2, 2, 2, 2, 2, 2);
+            SaveSettings();
+            _exit(0);
+        }
+        return child;
+    };
+    // How long one whole save takes here, so that the kills below fall
+    // anywhere from its start to past its end.
+    WriteIni(before);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t whole = startSave();
+    ASSERT_GE(whole, 0);
+    int wholeStatus = 0;
+    waitpid(whole, &wholeStatus, 0);
+    const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+    ASSERT_EQ(ReadIni(), after);
+
+    constexpr int ATTEMPTS = 60;
+    int oldFiles = 0, newFiles = 0;
+    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+        WriteIni(before);
+        const pid_t child = startSave();
+        ASSERT_GE(child, 0);
+        usleep(static_cast<useconds_t>(saveTime.count() * attempt / (ATTEMPTS - 6)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string now = ReadIni();
+        ASSERT_TRUE(now == before || now == after) << "attempt " << attempt;
+        (now == before ? oldFiles : newFiles)++;
+    }
+    RecordProperty("old", oldFiles);
+    RecordProperty("new", newFiles);
+    // The next start (a new process) tidies what killed runs left.
+    const pid_t next = fork();
+    ASSERT_GE(next, 0);
+    if (next == 0) {
+        int x = 0, y = 0, w = 0, h = 0;
+        LoadSettings(x, y, w, h);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(next, &status, 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }

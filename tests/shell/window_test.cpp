@@ -3,6 +3,7 @@
 // paints, boxes and the menu as the window procedure sees them.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -200,6 +201,51 @@ private slots:
         QCOMPARE(QtTargetImage(OffscreenSurface)->size(), QSize(700, 470));
         const QImage* buffer = QtTargetImage(PlatformGetWindowTarget(MainWindow));
         QCOMPARE(buffer->size(), QSize(700, 470));
+    }
+
+    // A size from the settings file larger than the design size: window
+    // creation draws its first scene at that size, and every later start
+    // works too. (Drawing at it on a 640 x 440 surface wrote outside it.)
+    void startsWithAWideWindowFromTheFile_data()
+    {
+        QTest::addColumn<QString>("windowSize");
+        QTest::newRow("after a wide resize") << "640,320,1400,881";
+        QTest::newRow("1300 x 700") << "0,0,1300,700";
+        QTest::newRow("beyond the desktop") << "5000,5000,3000000,3000000";
+        QTest::newRow("no client at all") << "50,60,0,0";
+    }
+
+    void startsWithAWideWindowFromTheFile()
+    {
+        QFETCH(QString, windowSize);
+        PlatformOverrideDesktopSize(1920, 1080);
+        QDir().mkpath(QString::fromStdString(PlatformConfigDirectory()));
+        QFile ini(QString::fromStdString(PlatformConfigDirectory()) + "/KOLVANE.INI");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(("[KOLVANE]\nWINDOWSIZE=" + windowSize + "\n").toUtf8());
+        ini.close();
+        for (int start = 0; start < 2; ++start) {
+            QVERIFY(OpenMainWindow());
+            QCOMPARE(QtTargetImage(OffscreenSurface)->size(), QSize(ClientWidth, ClientHeight));
+            PlatformShowWindow(MainWindow);
+            QVERIFY(QTest::qWaitForWindowExposed(QtMainWindowWidget()));
+            QCOMPARE(QtMainWidget()->size(), QSize(ClientWidth, ClientHeight));
+            QVERIFY(ClientWidth >= 64 && ClientHeight >= 44);
+            if (start == 0) {
+                // The player makes the window 1400 x 900 and leaves.
+                const QSize frame = QtMainWindowWidget()->size() - QtMainWidget()->size();
+                QtMainWindowWidget()->resize(QSize(1400, 900) + frame);
+                QTRY_COMPARE(QSize(ClientWidth, ClientHeight), QSize(1400, 900));
+                QCOMPARE(QtTargetImage(OffscreenSurface)->size(), QSize(1400, 900));
+            }
+            MainWindowProc(MainWindow, WM_COMMAND, CMD_EXIT, 0);
+            DestroySurface();
+            QtResetForTest();
+            MainWindow = nullptr;
+        }
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(ini.readAll().contains("WINDOWSIZE="));
+        QCOMPARE(QSize(ClientWidth, ClientHeight), QSize(1400, 900));
     }
 
     void timerDuringAnotherMessageIsDropped()
