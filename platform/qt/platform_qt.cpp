@@ -125,45 +125,80 @@ void SendSize(PlatformWindow* w, unsigned type, int width, int height, bool forc
     Send(w, WM_SIZE, type, MakePointParam(width, height));
 }
 
-// Windows virtual-key codes; letters and digits share their codes with Qt.
+// Windows virtual-key codes of the keys whose Qt codes differ. Letters and
+// digits share their codes with Qt. The punctuation keys carry the codes of
+// the key itself, shifted or not (the US layout's places, as Windows names
+// them). Alt and F10 are absent: on Windows they are system keys, for the
+// menu, not key-press messages.
+struct KeyCode {
+    int qtKey;
+    int virtualKey;
+};
+
+constexpr KeyCode KEY_CODES[] = {
+    {Qt::Key_Cancel, 0x03},       {Qt::Key_Backspace, 0x08},  {Qt::Key_Tab, 0x09},
+    {Qt::Key_Backtab, 0x09},      {Qt::Key_Clear, 0x0C},      {Qt::Key_Return, VK_RETURN},
+    {Qt::Key_Enter, VK_RETURN},   {Qt::Key_Shift, 0x10},      {Qt::Key_Control, 0x11},
+    {Qt::Key_Pause, 0x13},        {Qt::Key_CapsLock, 0x14},   {Qt::Key_Kana_Shift, 0x15},
+    {Qt::Key_Kanji, 0x19},        {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Henkan, 0x1C},
+    {Qt::Key_Muhenkan, 0x1D},     {Qt::Key_Space, VK_SPACE},  {Qt::Key_PageUp, 0x21},
+    {Qt::Key_PageDown, 0x22},     {Qt::Key_End, 0x23},        {Qt::Key_Home, 0x24},
+    {Qt::Key_Left, VK_LEFT},      {Qt::Key_Up, VK_UP},        {Qt::Key_Right, VK_RIGHT},
+    {Qt::Key_Down, VK_DOWN},      {Qt::Key_Select, 0x29},     {Qt::Key_Printer, 0x2A},
+    {Qt::Key_Execute, 0x2B},      {Qt::Key_Print, 0x2C},      {Qt::Key_SysReq, 0x2C},
+    {Qt::Key_Insert, 0x2D},       {Qt::Key_Delete, 0x2E},     {Qt::Key_Help, 0x2F},
+    {Qt::Key_Meta, 0x5B},         {Qt::Key_Super_L, 0x5B},    {Qt::Key_Super_R, 0x5C},
+    {Qt::Key_Menu, 0x5D},         {Qt::Key_Sleep, 0x5F},      {Qt::Key_NumLock, 0x90},
+    {Qt::Key_ScrollLock, 0x91},   {Qt::Key_Back, 0xA6},       {Qt::Key_Forward, 0xA7},
+    {Qt::Key_Refresh, 0xA8},      {Qt::Key_Stop, 0xA9},       {Qt::Key_Search, 0xAA},
+    {Qt::Key_Favorites, 0xAB},    {Qt::Key_HomePage, 0xAC},   {Qt::Key_VolumeMute, 0xAD},
+    {Qt::Key_VolumeDown, 0xAE},   {Qt::Key_VolumeUp, 0xAF},   {Qt::Key_MediaNext, 0xB0},
+    {Qt::Key_MediaPrevious, 0xB1}, {Qt::Key_MediaStop, 0xB2}, {Qt::Key_MediaPlay, 0xB3},
+    {Qt::Key_MediaTogglePlayPause, 0xB3}, {Qt::Key_LaunchMail, 0xB4}, {Qt::Key_LaunchMedia, 0xB5},
+    {Qt::Key_Launch0, 0xB6},      {Qt::Key_Launch1, 0xB7},
+    // VK_OEM_1 ;:  VK_OEM_PLUS =+  VK_OEM_COMMA ,<  VK_OEM_MINUS -_  VK_OEM_PERIOD .>
+    // VK_OEM_2 /?  VK_OEM_3 `~  VK_OEM_4 [{  VK_OEM_5 \|  VK_OEM_6 ]}  VK_OEM_7 '"
+    {Qt::Key_Semicolon, 0xBA},    {Qt::Key_Colon, 0xBA},      {Qt::Key_Equal, 0xBB},
+    {Qt::Key_Plus, 0xBB},         {Qt::Key_Comma, 0xBC},      {Qt::Key_Less, 0xBC},
+    {Qt::Key_Minus, 0xBD},        {Qt::Key_Underscore, 0xBD}, {Qt::Key_Period, 0xBE},
+    {Qt::Key_Greater, 0xBE},      {Qt::Key_Slash, 0xBF},      {Qt::Key_Question, 0xBF},
+    {Qt::Key_QuoteLeft, 0xC0},    {Qt::Key_AsciiTilde, 0xC0}, {Qt::Key_BracketLeft, 0xDB},
+    {Qt::Key_BraceLeft, 0xDB},    {Qt::Key_Backslash, 0xDC},  {Qt::Key_Bar, 0xDC},
+    {Qt::Key_yen, 0xDC},          {Qt::Key_BracketRight, 0xDD}, {Qt::Key_BraceRight, 0xDD},
+    {Qt::Key_Apostrophe, 0xDE},   {Qt::Key_QuoteDbl, 0xDE},
+    // The shifted digits of the top row are their digits' keys.
+    {Qt::Key_ParenRight, '0'},    {Qt::Key_Exclam, '1'},      {Qt::Key_At, '2'},
+    {Qt::Key_NumberSign, '3'},    {Qt::Key_Dollar, '4'},      {Qt::Key_Percent, '5'},
+    {Qt::Key_AsciiCircum, '6'},   {Qt::Key_Ampersand, '7'},   {Qt::Key_Asterisk, '8'},
+    {Qt::Key_ParenLeft, '9'},
+    {Qt::Key_Eisu_toggle, 0xF0},  {Qt::Key_Hiragana_Katakana, 0xF2}, {Qt::Key_Zenkaku_Hankaku, 0xF3},
+    {Qt::Key_Play, 0xFA},         {Qt::Key_Zoom, 0xFB},
+};
+
+// The keypad's operators have codes of their own.
+constexpr KeyCode KEYPAD_CODES[] = {
+    {Qt::Key_Asterisk, 0x6A}, {Qt::Key_Plus, 0x6B}, {Qt::Key_Comma, 0x6C},
+    {Qt::Key_Minus, 0x6D},    {Qt::Key_Period, 0x6E}, {Qt::Key_Slash, 0x6F},
+};
+
+// Windows' code for a key with no code of its own.
+constexpr int VK_NONE_OF_ITS_OWN = 0xFF;
+
+// 0 for the keys Windows gives no key-press message (Alt, F10).
 int VirtualKeyFor(const QKeyEvent* event)
 {
     const int key = event->key();
     const bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return keypad ? 96 + (key - Qt::Key_0) : key;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return keypad ? 0x60 + (key - Qt::Key_0) : key;
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
-    // F10 comes as a system key on Windows, not as WM_KEYDOWN.
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24 && key != Qt::Key_F10)
-        return 112 + (key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Clear: return 12;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Asterisk: return keypad ? 106 : 0;
-    case Qt::Key_Plus: return keypad ? 107 : 0;
-    case Qt::Key_Minus: return keypad ? 109 : 0;
-    case Qt::Key_Period: return keypad ? 110 : 0;
-    case Qt::Key_Slash: return keypad ? 111 : 0;
-    default: return 0;
-    }
+    if (key == Qt::Key_Alt || key == Qt::Key_AltGr || key == Qt::Key_F10) return 0;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 0x70 + (key - Qt::Key_F1);
+    if (keypad)
+        for (const KeyCode& code : KEYPAD_CODES)
+            if (code.qtKey == key) return code.virtualKey;
+    for (const KeyCode& code : KEY_CODES)
+        if (code.qtKey == key) return code.virtualKey;
+    return VK_NONE_OF_ITS_OWN;
 }
 
 std::uintptr_t MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)

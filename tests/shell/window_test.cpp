@@ -581,6 +581,19 @@ private slots:
         QTest::newRow("keypad 0") << int(Qt::Key_0) << int(Qt::KeypadModifier) << 96;
         QTest::newRow("keypad arrow") << int(Qt::Key_Left) << int(Qt::KeypadModifier) << VK_LEFT;
         QTest::newRow("tab") << int(Qt::Key_Tab) << 0 << 9;
+        QTest::newRow("comma") << int(Qt::Key_Comma) << 0 << 0xBC;
+        QTest::newRow("minus") << int(Qt::Key_Minus) << 0 << 0xBD;
+        QTest::newRow("period") << int(Qt::Key_Period) << 0 << 0xBE;
+        QTest::newRow("slash") << int(Qt::Key_Slash) << 0 << 0xBF;
+        QTest::newRow("semicolon") << int(Qt::Key_Semicolon) << 0 << 0xBA;
+        QTest::newRow("bracket") << int(Qt::Key_BracketLeft) << 0 << 0xDB;
+        QTest::newRow("shifted comma") << int(Qt::Key_Less) << int(Qt::ShiftModifier) << 0xBC;
+        QTest::newRow("shifted digit") << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << int('1');
+        QTest::newRow("keypad minus") << int(Qt::Key_Minus) << int(Qt::KeypadModifier) << 0x6D;
+        QTest::newRow("keypad slash") << int(Qt::Key_Slash) << int(Qt::KeypadModifier) << 0x6F;
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << 0 << 0x5D;
+        QTest::newRow("F1") << int(Qt::Key_F1) << 0 << 0x70;
+        QTest::newRow("a key of no code") << int(Qt::Key_Adiaeresis) << 0 << 0xFF;
     }
 
     void keysAsVirtualKeyCodes()
@@ -594,8 +607,10 @@ private slots:
         received.clear();
         QTest::keyClick(QtMainWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         std::vector<std::uintptr_t> keys;
+        // A shifted key comes after Shift's own press, as on Windows.
         for (const Message& m : received)
-            if (m.message == WM_KEYDOWN) keys.push_back(m.wParam);
+            if (m.message == WM_KEYDOWN && !(modifiers == Qt::ShiftModifier && m.wParam == 16))
+                keys.push_back(m.wParam);
         QCOMPARE(keys, (std::vector<std::uintptr_t>{static_cast<std::uintptr_t>(code)}));
     }
 
