@@ -149,7 +149,7 @@ void DrawSquare(int column, int row, int code, WindowHandle window)
             if (MineLayout[i + d] != 0) ++n;
         NeighbourMineCounts[i] = static_cast<std::int8_t>(n);
         if (n != 0) {
-            char digits[4];
+            char digits[12]; // room for any int, so the compiler sees no truncation
             std::snprintf(digits, sizeof digits, "%d", n);
             DrawLabel(OffscreenSurface, X(cx), Y(cy), digits, X(22), Y(22), NUMBER_COLOUR,
                       TEXT_FACE);
