@@ -1,9 +1,43 @@
-// The program's entry: the platform layer first, then the game's own entry.
+// The program's entry: --version and --help answer on the terminal and any
+// other argument is refused, before the platform layer starts; without
+// arguments the game's own entry runs.
+#include <cstdio>
+#include <cstring>
+
 #include "platform/platform.h"
 #include "shell/window.h"
 
+namespace {
+
+constexpr const char* USAGE =
+    "Usage: kolvane [--version | --help]\n"
+    "Reversi on a board where some empty squares hide mines.\n"
+    "Without an argument the game opens its window. See kolvane(6).\n"
+    "  --version  print the version and exit\n"
+    "  --help     print this help and exit\n";
+
+// The answer to a command line with arguments: 0 when printed, 1 when the
+// terminal could not take it, 2 for an argument refused.
+int AnswerArguments(int argc, char** argv)
+{
+    bool version = std::strcmp(argv[1], "--version") == 0;
+    bool help = std::strcmp(argv[1], "--help") == 0;
+    if ((version || help) && argc == 2) {
+        if (version) std::printf("kolvane %s\n", KOLVANE_VERSION);
+        else std::fputs(USAGE, stdout);
+        // A full disk or a closed pipe is a failure, not an answer.
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    const char* refused = version || help ? argv[2] : argv[1];
+    std::fprintf(stderr, "kolvane: unexpected argument '%s' (try kolvane --help)\n", refused);
+    return 2;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (argc > 1) return AnswerArguments(argc, argv);
     PlatformStartup(argc, argv);
     int code = WinMain();
     PlatformShutdown();
