@@ -1,14 +1,22 @@
-// Draws the game's icon, 32 x 32 pixels in 16 colours, and writes it as an
-// indexed PNG: a corner of the board with a black and a white stone, each
-// showing in red the one mine beside it, and that mine going off.
+// Draws the game's icon and writes it as an indexed PNG in 16 colours: a
+// corner of the board with a black and a white stone, each showing in red the
+// one mine beside it, and that mine going off.
 //
-// Usage: kolvane-icongen OUTPUT.png
+// Usage: kolvane-icongen OUTPUT.png            the 32 x 32 icon
+//        kolvane-icongen --size N OUTPUT.png   the icon at N x N pixels
+// The icon is pixel art, so every other size repeats each pixel of a drawing
+// a whole number of times, never blends: a multiple of 32 enlarges the 32 x 32
+// picture, any other multiple of 16 (16 itself, 48) the 16 x 16 one, which is
+// drawn by hand because halving the large one loses its grid and digits.
 // The PNG is written uncompressed (stored deflate blocks), so the generator
 // needs no library and always makes the same bytes.
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,6 +37,36 @@ constexpr std::array<std::array<std::uint8_t, 3>, 16> IconPalette = {{
 }};
 
 using Picture = std::array<std::array<std::uint8_t, SIZE>, SIZE>;
+
+// The 16 x 16 icon, one letter per pixel: the same scene with cells of six
+// pixels, the grid two pixels wide and each stone's "1" in five pixels.
+constexpr std::array<const char*, 16> SmallIcon = {{
+    "################",
+    "#lkkkke==lloole#",
+    "#kskrkk==loyyoe#",
+    "#kkrrkk==oyhmyo#",
+    "#kkkrkk==oymmyo#",
+    "#kkrrrk==loyyoe#",
+    "#ekkkke==eeooee#",
+    "#==============#",
+    "#==============#",
+    "#llllle==lvvvve#",
+    "#lgggge==vvwrww#",
+    "#lgggge==vwrrww#",
+    "#lgggge==vwwrww#",
+    "#lgggge==vwrrrw#",
+    "#eeeeee==ewwwwe#",
+    "################",
+}};
+
+// The letters of SmallIcon, in the order of IconColour.
+constexpr const char* SmallIconLetters = "#gl=kswvmphroyde";
+
+// An icon of any size: palette indices, row by row.
+struct Image {
+    int size = 0;
+    std::vector<std::uint8_t> pixels;
+};
 
 // Distance tests in half pixels, so that centres may fall between pixels.
 bool InCircle(int x, int y, int cx2, int cy2, int r2)
@@ -95,6 +133,35 @@ Picture DrawIcon()
     return p;
 }
 
+Image LargeIcon()
+{
+    Picture p = DrawIcon();
+    Image image{SIZE, {}};
+    for (const auto& row : p) image.pixels.insert(image.pixels.end(), row.begin(), row.end());
+    return image;
+}
+
+Image SmallIconImage()
+{
+    Image image{16, {}};
+    for (const char* row : SmallIcon)
+        for (int x = 0; x < 16; ++x)
+            image.pixels.push_back(
+                static_cast<std::uint8_t>(std::strchr(SmallIconLetters, row[x]) - SmallIconLetters));
+    return image;
+}
+
+// Each pixel becomes a square of factor x factor pixels: no blending.
+Image Enlarge(const Image& small, int factor)
+{
+    Image big{small.size * factor, {}};
+    big.pixels.reserve(static_cast<std::size_t>(big.size) * big.size);
+    for (int y = 0; y < big.size; ++y)
+        for (int x = 0; x < big.size; ++x)
+            big.pixels.push_back(small.pixels[(y / factor) * small.size + x / factor]);
+    return big;
+}
+
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0)
 {
     crc = ~crc;
@@ -119,22 +186,28 @@ void PutChunk(std::vector<std::uint8_t>& out, const char* type, const std::vecto
     PutBig32(out, Crc32(body.data(), body.size()));
 }
 
-std::vector<std::uint8_t> EncodePng(const Picture& p)
+std::vector<std::uint8_t> EncodePng(const Image& image)
 {
     std::vector<std::uint8_t> raw;
-    for (const auto& row : p) {
+    for (int y = 0; y < image.size; ++y) {
         raw.push_back(0); // no filter
-        for (int x = 0; x < SIZE; x += 2)
+        const std::uint8_t* row = &image.pixels[static_cast<std::size_t>(y) * image.size];
+        for (int x = 0; x < image.size; x += 2)
             raw.push_back(static_cast<std::uint8_t>((row[x] << 4) | row[x + 1]));
     }
-    // zlib stream: one stored deflate block, then the Adler-32 of the data.
-    std::vector<std::uint8_t> z = {0x78, 0x01, 0x01};
-    auto len = static_cast<std::uint16_t>(raw.size());
-    z.push_back(static_cast<std::uint8_t>(len & 0xFF));
-    z.push_back(static_cast<std::uint8_t>(len >> 8));
-    z.push_back(static_cast<std::uint8_t>(~len & 0xFF));
-    z.push_back(static_cast<std::uint8_t>((~len >> 8) & 0xFF));
-    z.insert(z.end(), raw.begin(), raw.end());
+    // zlib stream: stored deflate blocks of at most 65535 bytes, then the
+    // Adler-32 of the data.
+    std::vector<std::uint8_t> z = {0x78, 0x01};
+    for (std::size_t at = 0; at < raw.size(); at += 65535) {
+        auto len = static_cast<std::uint16_t>(std::min<std::size_t>(raw.size() - at, 65535));
+        z.push_back(at + len == raw.size() ? 1 : 0); // the last block says so
+        z.push_back(static_cast<std::uint8_t>(len & 0xFF));
+        z.push_back(static_cast<std::uint8_t>(len >> 8));
+        z.push_back(static_cast<std::uint8_t>(~len & 0xFF));
+        z.push_back(static_cast<std::uint8_t>((~len >> 8) & 0xFF));
+        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                 raw.begin() + static_cast<std::ptrdiff_t>(at + len));
+    }
     std::uint32_t a = 1, b = 0;
     for (std::uint8_t byte : raw) {
         a = (a + byte) % 65521;
@@ -144,8 +217,8 @@ std::vector<std::uint8_t> EncodePng(const Picture& p)
 
     std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;
-    PutBig32(header, SIZE);
-    PutBig32(header, SIZE);
+    PutBig32(header, static_cast<std::uint32_t>(image.size));
+    PutBig32(header, static_cast<std::uint32_t>(image.size));
     header.insert(header.end(), {4, 3, 0, 0, 0}); // 4 bits, indexed, no interlace
     PutChunk(png, "IHDR", header);
     std::vector<std::uint8_t> palette;
@@ -156,20 +229,46 @@ std::vector<std::uint8_t> EncodePng(const Picture& p)
     return png;
 }
 
+// The icon at size x size pixels, or nothing (size 0) for a size that is not
+// a whole multiple of a drawing.
+Image IconOfSize(int size)
+{
+    if (size <= 0 || size > 1024) return {};
+    if (size % SIZE == 0) return Enlarge(LargeIcon(), size / SIZE);
+    if (size % 16 == 0) return Enlarge(SmallIconImage(), size / 16);
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+    int size = 0;
+    const char* output = nullptr;
+    if (argc == 2) {
+        size = SIZE;
+        output = argv[1];
+    } else if (argc == 4 && std::strcmp(argv[1], "--size") == 0) {
+        char* end = nullptr;
+        long n = std::strtol(argv[2], &end, 10);
+        if (*argv[2] && !*end && n > 0 && n <= 1024) size = static_cast<int>(n);
+        output = argv[3];
+    }
+    if (!output) {
+        std::fprintf(stderr, "usage: %s [--size N] OUTPUT.png\n", argv[0]);
         return 2;
     }
-    std::vector<std::uint8_t> png = EncodePng(DrawIcon());
-    std::FILE* f = std::fopen(argv[1], "wb");
+    Image image = IconOfSize(size);
+    if (image.size == 0) {
+        std::fprintf(stderr, "%s: %s is not a multiple of 16 from 16 to 1024\n", argv[0], argv[2]);
+        return 2;
+    }
+    std::vector<std::uint8_t> png = EncodePng(image);
+    std::FILE* f = std::fopen(output, "wb");
     bool ok = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
     if (f && std::fclose(f) != 0) ok = false;
     if (!ok) {
-        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], output);
         return 1;
     }
     return 0;
