@@ -12,21 +12,14 @@
 #include "display/surface.h"
 #include "resources/resources.h"
 #include "shell/window.h"
+#include "tests/display/display_fixture.h"
 #include "tests/support/positions.h"
 
 namespace {
 
 void OpenWindow(const SceneSize& size)
 {
-    SideToMove = SQ_BLACK;
-    MoveNumber = 0;
-    BlackPlayer = PLAYER_HUMAN;
-    WhitePlayer = PLAYER_CPU;
-    CpuLevel = 2;
-    MineCountSetting = 30;
-    SoundEnabled = 0;
-    ShowLegalMoves = 0;
-    ClearExplosion();
+    ResetGameState();
     PlatformRect outer{0, 0, size.width, size.height};
     PlatformAdjustWindowRect(&outer, 1);
     ClientWidth = size.width;
