@@ -4,6 +4,8 @@
 //
 // Usage: kolvane-icongen OUTPUT.png            the 32 x 32 icon
 //        kolvane-icongen --size N OUTPUT.png   the icon at N x N pixels
+//        kolvane-icongen --ico OUTPUT.ico      a Windows icon file of the sizes
+//                                              Windows shows (16, 32, 48, 256)
 // The icon is pixel art, so every other size repeats each pixel of a drawing
 // a whole number of times, never blends: a multiple of 32 enlarges the 32 x 32
 // picture, any other multiple of 16 (16 itself, 48) the 16 x 16 one, which is
@@ -239,12 +241,76 @@ Image IconOfSize(int size)
     return {};
 }
 
+void PutLittle(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// The classic Windows icon file: each image a device-independent bitmap of 16
+// colours (rows bottom up, each padded to 32 bits) followed by its
+// transparency mask, all opaque.
+std::vector<std::uint8_t> EncodeIco(const std::vector<Image>& images)
+{
+    constexpr std::uint32_t HEADER = 40, DIRECTORY_ENTRY = 16;
+    std::vector<std::vector<std::uint8_t>> bitmaps;
+    for (const Image& image : images) {
+        const auto size = static_cast<std::uint32_t>(image.size);
+        const std::uint32_t colourStride = (size * 4 + 31) / 32 * 4, maskStride = (size + 31) / 32 * 4;
+        std::vector<std::uint8_t> bitmap;
+        PutLittle(bitmap, HEADER, 4);
+        PutLittle(bitmap, size, 4);
+        PutLittle(bitmap, 2 * size, 4); // the colours and the mask, one above the other
+        PutLittle(bitmap, 1, 2);         // planes
+        PutLittle(bitmap, 4, 2);         // bits per pixel
+        PutLittle(bitmap, 0, 4);         // no compression
+        PutLittle(bitmap, (colourStride + maskStride) * size, 4);
+        for (int i = 0; i < 4; ++i) PutLittle(bitmap, 0, 4);
+        for (const auto& c : IconPalette) bitmap.insert(bitmap.end(), {c[2], c[1], c[0], 0});
+        for (int y = image.size - 1; y >= 0; --y) {
+            const std::uint8_t* row = &image.pixels[static_cast<std::size_t>(y) * image.size];
+            for (int x = 0; x < image.size; x += 2)
+                bitmap.push_back(static_cast<std::uint8_t>((row[x] << 4) | row[x + 1]));
+            bitmap.insert(bitmap.end(), colourStride - size / 2, 0);
+        }
+        bitmap.insert(bitmap.end(), static_cast<std::size_t>(maskStride) * size, 0);
+        bitmaps.push_back(std::move(bitmap));
+    }
+    std::vector<std::uint8_t> ico;
+    PutLittle(ico, 0, 2);
+    PutLittle(ico, 1, 2); // an icon, not a cursor
+    PutLittle(ico, static_cast<std::uint32_t>(images.size()), 2);
+    auto offset = static_cast<std::uint32_t>(6 + DIRECTORY_ENTRY * images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const auto side = static_cast<std::uint8_t>(images[i].size & 0xFF); // 0 stands for 256
+        ico.insert(ico.end(), {side, side, 16, 0});
+        PutLittle(ico, 1, 2);
+        PutLittle(ico, 4, 2);
+        PutLittle(ico, static_cast<std::uint32_t>(bitmaps[i].size()), 4);
+        PutLittle(ico, offset, 4);
+        offset += static_cast<std::uint32_t>(bitmaps[i].size());
+    }
+    for (const auto& bitmap : bitmaps) ico.insert(ico.end(), bitmap.begin(), bitmap.end());
+    return ico;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     int size = 0;
     const char* output = nullptr;
+    if (argc == 3 && std::strcmp(argv[1], "--ico") == 0) {
+        std::vector<std::uint8_t> ico =
+            EncodeIco({IconOfSize(16), IconOfSize(32), IconOfSize(48), IconOfSize(256)});
+        std::FILE* f = std::fopen(argv[2], "wb");
+        bool ok = f && std::fwrite(ico.data(), 1, ico.size(), f) == ico.size();
+        if (f && std::fclose(f) != 0) ok = false;
+        if (!ok) {
+            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
+            return 1;
+        }
+        return 0;
+    }
     if (argc == 2) {
         size = SIZE;
         output = argv[1];
@@ -255,7 +321,7 @@ int main(int argc, char** argv)
         output = argv[3];
     }
     if (!output) {
-        std::fprintf(stderr, "usage: %s [--size N] OUTPUT.png\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--size N] OUTPUT.png | --ico OUTPUT.ico\n", argv[0]);
         return 2;
     }
     Image image = IconOfSize(size);
