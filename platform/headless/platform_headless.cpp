@@ -540,7 +540,10 @@ void PlatformPostDlgItemMessage(DialogHandle dialog, int id, unsigned message,
 std::string PlatformConfigDirectory()
 {
     if (!configDirectory.empty()) return configDirectory;
-    return (std::filesystem::temp_directory_path() / "kolvane-headless").string();
+    // In UTF-8, as every text of the platform layer (on Windows the plain
+    // string would be in the local code page).
+    const std::u8string path = (std::filesystem::temp_directory_path() / "kolvane-headless").u8string();
+    return std::string(path.begin(), path.end());
 }
 
 // ---------------------------------------------------------------- sound

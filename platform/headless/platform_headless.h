@@ -60,3 +60,6 @@ RasterBuffer HeadlessPixels(DrawTarget target);
 
 int HeadlessCursorShape();
 PlatformPoint HeadlessCursorPos();
+
+// The most memory the process has held so far, in KiB (for the tools' figures).
+long HeadlessPeakMemoryKilobytes();

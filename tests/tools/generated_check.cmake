@@ -1,10 +1,11 @@
 # Runs a generator of committed files in a scratch folder and checks that it
 # still makes exactly the committed bytes.
 #   cmake -DGENERATOR=tool -DSCRATCH=folder -DARGUMENT="its;arguments"
+#         [-DEMULATOR=what runs the tool when it is built for another system]
 #         -DPAIRS="made=committed;..." -P generated_check.cmake
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
-execute_process(COMMAND "${GENERATOR}" ${ARGUMENT} RESULT_VARIABLE result)
+execute_process(COMMAND ${EMULATOR} "${GENERATOR}" ${ARGUMENT} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${GENERATOR} failed: ${result}")
 endif()

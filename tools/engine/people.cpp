@@ -1,6 +1,4 @@
 // Self-play and the bench: figures for people, not answers for programs.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +18,7 @@
 #include "cpu/moves.h"
 #include "cpu/nodes.h"
 #include "display/animation.h"
+#include "platform/headless/platform_headless.h"
 #include "tools/engine/engine.h"
 
 namespace {
@@ -71,13 +70,6 @@ void PrintThinkTimes(const std::map<int, std::vector<double>>& times)
         std::printf("think time level %d: median %.2f ms, max %.2f ms over %zu moves\n", level, Median(list),
                     Largest(list), list.size());
     }
-}
-
-long PeakMemoryKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 // A position as the computer sees it before its move: black to move.
@@ -235,6 +227,6 @@ int RunBench(int argc, char** argv)
     const double nodes = static_cast<double>(SolveNodeCount - nodesBefore);
     std::printf("solver: %.2f million nodes a second (%d positions of 12..16 empty squares, %.0f nodes, %.1f ms)\n",
                 solveMilliseconds > 0 ? nodes / solveMilliseconds / 1e3 : 0.0, solved, nodes, solveMilliseconds);
-    std::printf("peak memory: %ld KiB\n", PeakMemoryKilobytes());
+    std::printf("peak memory: %ld KiB\n", HeadlessPeakMemoryKilobytes());
     return 0;
 }

@@ -1,0 +1,272 @@
+// The settings-file store on Windows. A bare name lives in the backend's
+// configuration folder. Only a regular file is read or replaced: anything else
+// under the name (a folder, a device) is left alone and the game plays with its
+// defaults; so is a file marked read-only, which Windows' own profile calls
+// would not change either. A symbolic link or junction is written through: the
+// new text replaces the file it leads to, which stays the one in use. A link
+// that leads nowhere is left alone.
+//
+// A replacement is written to a temporary file beside the old one, flushed to
+// disk and moved over it in one step with write-through, so at any moment the
+// file holds either the old or the new text, whole. A run killed in the middle
+// leaves its temporary file behind; the next run removes such files the first
+// time it reads the file.
+//
+// Names reach the store as UTF-8 and the system as UTF-16.
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/profile.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace {
+
+// The temporary file's suffix: the name, a dot and six letters or digits (the
+// form mkstemp gives on the other systems).
+constexpr std::size_t TEMPORARY_LETTERS = 6;
+constexpr wchar_t TEMPORARY_ALPHABET[] =
+    L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int TEMPORARY_ATTEMPTS = 100;
+// What an old file passes on to its replacement.
+constexpr DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+constexpr DWORD READ_CHUNK = 65536;
+
+std::set<std::wstring> tidiedFiles;
+
+// False for text that is not UTF-8.
+bool Widen(const std::string& text, std::wstring* wide)
+{
+    wide->clear();
+    if (text.empty()) return true;
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                      static_cast<int>(text.size()), nullptr, 0);
+    if (n <= 0) return false;
+    wide->resize(static_cast<std::size_t>(n));
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                        wide->data(), n);
+    return true;
+}
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// Empty when the name cannot be a file name here.
+std::wstring ProfilePath(const char* file)
+{
+    const std::string name = file;
+    const bool hasFolder = name.find_first_of("\\/:") != std::string::npos;
+    std::wstring path;
+    if (!Widen(hasFolder ? name : PlatformConfigDirectory() + "\\" + name, &path)) return {};
+    return path;
+}
+
+std::wstring FolderOf(const std::wstring& path)
+{
+    std::size_t at = path.size();
+    while (at > 0 && !IsSeparator(path[at - 1])) --at;
+    if (at == 0) return {};
+    return path.substr(0, at - 1);
+}
+
+std::wstring NameOf(const std::wstring& path)
+{
+    std::size_t at = path.size();
+    while (at > 0 && !IsSeparator(path[at - 1]) && path[at - 1] != L':') --at;
+    return path.substr(at);
+}
+
+// The file a path finally names, through symbolic links and junctions; the
+// path itself when it is no link (or names nothing yet). Empty for a link that
+// leads nowhere.
+std::wstring LinkTarget(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return path;
+    HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return {};
+    std::wstring target(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(h, target.data(), static_cast<DWORD>(target.size()),
+                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n >= target.size()) {
+        target.resize(n + 1);
+        n = GetFinalPathNameByHandleW(h, target.data(), static_cast<DWORD>(target.size()),
+                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }
+    CloseHandle(h);
+    if (n == 0 || n >= target.size()) return {};
+    target.resize(n);
+    return target;
+}
+
+// A disk file (not a folder, not a device such as CON or a pipe).
+bool IsRegularFile(HANDLE h)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    return GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
+           !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsTemporaryOf(const std::wstring& entry, const std::wstring& name)
+{
+    if (entry.size() != name.size() + 1 + TEMPORARY_LETTERS) return false;
+    if (entry.compare(0, name.size(), name) != 0 || entry[name.size()] != L'.') return false;
+    for (std::size_t i = name.size() + 1; i < entry.size(); ++i) {
+        const wchar_t c = entry[i];
+        if (!((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9')))
+            return false;
+    }
+    return true;
+}
+
+// Removes the temporary files that killed runs left beside the file, once a run.
+void RemoveLeftovers(const std::wstring& target)
+{
+    if (!tidiedFiles.insert(target).second) return;
+    const std::wstring folder = FolderOf(target);
+    const std::wstring name = NameOf(target);
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((target + L".??????").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (!IsTemporaryOf(found.cFileName, name)) continue;
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                                      FILE_ATTRIBUTE_READONLY))
+            continue;
+        DeleteFileW((folder.empty() ? std::wstring(found.cFileName)
+                                    : folder + L"\\" + found.cFileName)
+                        .c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// Makes the folder and every missing folder above it.
+bool MakeFolders(const std::wstring& folder)
+{
+    if (folder.empty()) return true;
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const std::wstring parent = FolderOf(folder);
+    // A drive ("C:") or the top of a share has no folder to make above it.
+    if (!parent.empty() && parent != folder && parent.back() != L':' && !MakeFolders(parent))
+        return false;
+    return CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+// A new file of a name no other file has, beside the target.
+HANDLE CreateTemporary(const std::wstring& target, std::wstring* name)
+{
+    static std::uint64_t counter = 0;
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    std::uint64_t state = static_cast<std::uint64_t>(now.QuadPart) ^
+                          (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32) ^ ++counter;
+    const std::uint64_t letters = sizeof TEMPORARY_ALPHABET / sizeof TEMPORARY_ALPHABET[0] - 1;
+    for (int attempt = 0; attempt < TEMPORARY_ATTEMPTS; ++attempt) {
+        std::wstring candidate = target + L".";
+        for (std::size_t i = 0; i < TEMPORARY_LETTERS; ++i) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            candidate += TEMPORARY_ALPHABET[(state >> 33) % letters];
+        }
+        HANDLE h = CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            *name = candidate;
+            return h;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+bool WriteAll(HANDLE h, const std::string& data)
+{
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(h, p, chunk, &written, nullptr) || written == 0) return false;
+        p += written;
+        left -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+ProfileReadResult ProfileStoreRead(const char* file, std::string* text)
+{
+    const std::wstring path = ProfilePath(file);
+    if (path.empty()) return PROFILE_UNUSABLE;
+    const std::wstring target = LinkTarget(path);
+    if (!target.empty()) RemoveLeftovers(target);
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PROFILE_MISSING
+                                                                                : PROFILE_UNUSABLE;
+    }
+    ProfileReadResult result = PROFILE_UNUSABLE;
+    if (IsRegularFile(h)) {
+        result = PROFILE_READ;
+        text->clear();
+        std::string chunk(READ_CHUNK, '\0');
+        for (;;) {
+            DWORD n = 0;
+            if (!ReadFile(h, chunk.data(), READ_CHUNK, &n, nullptr)) {
+                result = PROFILE_UNUSABLE;
+                break;
+            }
+            if (n == 0) break;
+            text->append(chunk.data(), n);
+        }
+    }
+    CloseHandle(h);
+    return result;
+}
+
+int ProfileStoreReplace(const char* file, const std::string& text)
+{
+    const std::wstring path = ProfilePath(file);
+    if (path.empty()) return 0;
+    const std::wstring target = LinkTarget(path);
+    if (target.empty() || !MakeFolders(FolderOf(target))) return 0;
+
+    const DWORD old = GetFileAttributesW(target.c_str());
+    const bool exists = old != INVALID_FILE_ATTRIBUTES;
+    if (exists) {
+        if (old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return 0;
+        HANDLE h = CreateFileW(target.c_str(), 0,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const bool regular = h != INVALID_HANDLE_VALUE && IsRegularFile(h);
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        if (!regular) return 0;
+    }
+
+    std::wstring temporary;
+    HANDLE h = CreateTemporary(target, &temporary);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    bool ok = WriteAll(h, text) && FlushFileBuffers(h);
+    ok = CloseHandle(h) && ok;
+    if (ok && exists && (old & KEPT_ATTRIBUTES))
+        SetFileAttributesW(temporary.c_str(), old & KEPT_ATTRIBUTES);
+    if (ok && MoveFileExW(temporary.c_str(), target.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 1;
+    DeleteFileW(temporary.c_str());
+    return 0;
+}

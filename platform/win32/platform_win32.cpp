@@ -1,0 +1,769 @@
+// The Win32 backend of the platform layer: the game on Windows itself. The
+// platform's messages, styles and key codes are Windows' own numbers, so the
+// system's window procedure hands every message to the game's window
+// procedure as it comes, and the game's default processing is the system's.
+// What differs is translated here: texts (UTF-8 in the game, UTF-16 at the
+// system), painting, and the window's pixels.
+//
+// The window keeps its own buffer, a DIB section the size of its client area,
+// and the game draws on it through PlatformGetWindowTarget, so a copy from the
+// surface wipes the cursor frame or the white flash exactly when the game
+// says so. What is drawn on the buffer reaches the screen at once, as drawing
+// on the window's device context would (the game draws, then may open a box
+// and wait). WM_PAINT comes only when the system asks for a repaint (show,
+// resize, restore, PlatformInvalidate): the game paints the buffer, and the
+// part the system asked for is copied to the screen.
+//
+// The pixels of every drawing call but text come from platform/raster, as on
+// every backend; text is GDI's, drawn on the same DIB sections. Dialogs
+// (dialog.cpp), sound (sound.cpp) and the configuration folder (config.cpp)
+// live in their own files.
+#include "platform/win32/win32.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "platform/raster.h"
+
+struct PlatformTarget {
+    HDC dc = nullptr; // a memory device context holding the bitmap, for text
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previousBitmap = nullptr;
+    RasterPixel* pixels = nullptr;
+    int width = 0, height = 0;
+    PlatformWindow* window = nullptr; // set for a window's own buffer
+};
+
+struct PlatformWindow {
+    HWND hwnd = nullptr; // null before creation and once the window is gone
+    WindowProc proc = nullptr;
+    HMENU menu = nullptr;
+    PlatformTarget buffer;
+    bool inPaint = false;
+    // Set when the backend destroys the window itself: the game hears nothing more.
+    bool detached = false;
+};
+
+namespace {
+
+// As a real system would, refuse a pixel store beyond reason (the window size
+// comes from the settings file).
+constexpr long long MAX_TARGET_PIXELS = 1LL << 26;
+// Fonts kept for reuse; a resize by dragging asks for a new size at every step.
+constexpr std::size_t MAX_CACHED_FONTS = 48;
+
+HINSTANCE instance = nullptr;
+std::unique_ptr<PlatformWindow> mainWindow;
+std::wstring registeredClass;
+int desktopWidth = 0, desktopHeight = 0;
+bool logTextBoxes = false;
+std::vector<PlatformRect> textBoxLog;
+HDC measuringContext = nullptr;
+HPALETTE gamePalette = nullptr;
+std::vector<PaletteEntry> gamePaletteEntries;
+std::map<std::tuple<std::wstring, int, int>, HFONT> fonts;
+std::map<std::string, std::wstring> installedFaces;
+
+// Faces that are one font under two names: the system knows a font by its
+// Japanese name on Japanese Windows and by its English one elsewhere.
+const wchar_t* const FACE_ALIASES[][2] = {
+    {L"ＭＳ ゴシック", L"MS Gothic"},
+    {L"ＭＳ 明朝", L"MS Mincho"},
+};
+// Japanese faces of fixed pitch that Windows or its users may have.
+const wchar_t* const JAPANESE_FIXED_FACES[] = {
+    L"MS Gothic",   L"ＭＳ ゴシック", L"BIZ UDGothic", L"BIZ UDゴシック", L"IPAGothic",
+    L"IPAゴシック", L"VL Gothic",    L"VL ゴシック",  L"Noto Sans Mono CJK JP",
+    L"TakaoGothic", L"Takaoゴシック", L"Osaka－等幅",
+};
+
+PlatformWindow* Live(WindowHandle window)
+{
+    if (!window || window != mainWindow.get() || !window->hwnd || window->detached)
+        return nullptr;
+    return window;
+}
+
+std::intptr_t Send(PlatformWindow* w, unsigned message, std::uintptr_t wParam,
+                   std::intptr_t lParam)
+{
+    return w->proc(w, message, wParam, lParam);
+}
+
+// ---------------------------------------------------------------- pixel stores
+
+bool MakePixels(PlatformTarget* target, int width, int height)
+{
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > MAX_TARGET_PIXELS)
+        return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // rows top to bottom, as the raster has them
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return false;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || !bits) {
+        if (bitmap) DeleteObject(bitmap);
+        DeleteDC(dc);
+        return false;
+    }
+    target->dc = dc;
+    target->bitmap = bitmap;
+    target->previousBitmap = SelectObject(dc, bitmap);
+    target->pixels = static_cast<RasterPixel*>(bits);
+    target->width = width;
+    target->height = height;
+    // A DIB section's pixels are B, G, R and a fourth byte: 0xFFRRGGBB as a
+    // 32-bit number, the raster's own form.
+    std::fill(target->pixels, target->pixels + static_cast<std::size_t>(width) * height,
+              0xFF000000u);
+    return true;
+}
+
+void FreePixels(PlatformTarget* target)
+{
+    if (target->dc) {
+        SelectObject(target->dc, target->previousBitmap);
+        DeleteDC(target->dc);
+    }
+    if (target->bitmap) DeleteObject(target->bitmap);
+    target->dc = nullptr;
+    target->bitmap = nullptr;
+    target->previousBitmap = nullptr;
+    target->pixels = nullptr;
+    target->width = target->height = 0;
+}
+
+// The window's buffer follows its client area (at least one pixel each way).
+bool ResizeBuffer(PlatformWindow* w, int width, int height)
+{
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    PlatformTarget& buffer = w->buffer;
+    if (buffer.pixels && buffer.width == width && buffer.height == height) return true;
+    PlatformTarget fresh;
+    if (!MakePixels(&fresh, width, height)) return false;
+    FreePixels(&buffer);
+    buffer.dc = fresh.dc;
+    buffer.bitmap = fresh.bitmap;
+    buffer.previousBitmap = fresh.previousBitmap;
+    buffer.pixels = fresh.pixels;
+    buffer.width = fresh.width;
+    buffer.height = fresh.height;
+    return true;
+}
+
+// Copies part of the window's buffer to a device context of the window; the
+// game's palette goes with it on a palette display.
+void Present(PlatformWindow* w, HDC dc, const RECT& area)
+{
+    if (!w->buffer.dc) return;
+    HPALETTE previous = nullptr;
+    if (gamePalette) {
+        previous = SelectPalette(dc, gamePalette, TRUE);
+        RealizePalette(dc);
+    }
+    BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, w->buffer.dc,
+           area.left, area.top, SRCCOPY);
+    if (previous) SelectPalette(dc, previous, TRUE);
+}
+
+void PresentNow(PlatformWindow* w)
+{
+    HDC dc = GetDC(w->hwnd);
+    if (!dc) return;
+    Present(w, dc, RECT{0, 0, w->buffer.width, w->buffer.height});
+    ReleaseDC(w->hwnd, dc);
+}
+
+void FillBlack(PlatformTarget& target)
+{
+    if (target.pixels)
+        std::fill(target.pixels, target.pixels + static_cast<std::size_t>(target.width) * target.height,
+                  0xFF000000u);
+}
+
+// ---------------------------------------------------------------- the window
+
+LRESULT CALLBACK MainWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    PlatformWindow* w = mainWindow.get();
+    if (!w || w->detached || !w->proc || (w->hwnd && w->hwnd != hwnd))
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    // The first messages (WM_GETMINMAXINFO, WM_NCCREATE) come before
+    // CreateWindowExW has returned the handle.
+    if (!w->hwnd) w->hwnd = hwnd;
+    switch (message) {
+    case WM_CREATE: {
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        if (!ResizeBuffer(w, client.right, client.bottom)) return -1;
+        break;
+    }
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED) ResizeBuffer(w, LOWORD(lParam), HIWORD(lParam));
+        break;
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(hwnd, &paint);
+        w->inPaint = true;
+        Send(w, WM_PAINT, 0, 0);
+        w->inPaint = false;
+        if (dc && Live(w)) Present(w, dc, paint.rcPaint);
+        EndPaint(hwnd, &paint);
+        return 0;
+    }
+    case WM_NCDESTROY: {
+        const LRESULT result = Send(w, message, wParam, lParam);
+        FreePixels(&w->buffer);
+        w->hwnd = nullptr;
+        w->menu = nullptr; // destroyed with the window
+        return result;
+    }
+    default:
+        break;
+    }
+    return Send(w, message, wParam, lParam);
+}
+
+bool RegisterWindowClass(const std::wstring& name, int iconId)
+{
+    if (registeredClass == name) return true;
+    if (!registeredClass.empty()) UnregisterClassW(registeredClass.c_str(), instance);
+    registeredClass.clear();
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    windowClass.lpfnWndProc = MainWindowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(iconId));
+    windowClass.hIconSm = static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                   GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(CURSOR_ARROW));
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszClassName = name.c_str();
+    if (!RegisterClassExW(&windowClass)) return false;
+    registeredClass = name;
+    return true;
+}
+
+HMENU BuildMenu(const MenuItemTemplate* items)
+{
+    if (!items) return nullptr;
+    HMENU bar = CreateMenu();
+    HMENU current = nullptr;
+    for (const MenuItemTemplate* item = items; item->text; ++item) {
+        const std::wstring text = Win32Widen(item->text);
+        if (item->level == 0) {
+            current = CreatePopupMenu();
+            AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(current), text.c_str());
+        } else if (current) {
+            if (item->command == 0 && item->text[0] == 0)
+                AppendMenuW(current, MF_SEPARATOR, 0, nullptr);
+            else
+                AppendMenuW(current, MF_STRING, item->command, text.c_str());
+        }
+    }
+    return bar;
+}
+
+// ---------------------------------------------------------------- text
+
+HDC MeasuringContext()
+{
+    if (!measuringContext) measuringContext = CreateCompatibleDC(nullptr);
+    return measuringContext;
+}
+
+int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
+{
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool IsFaceInstalled(const std::wstring& face)
+{
+    if (face.empty() || face.size() >= LF_FACESIZE) return false;
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    std::wcsncpy(wanted.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    bool found = false;
+    EnumFontFamiliesExW(MeasuringContext(), &wanted, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+    return found;
+}
+
+struct JapaneseFaces {
+    std::wstring fixed, any;
+};
+
+int CALLBACK NoteJapaneseFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM faces)
+{
+    auto* found = reinterpret_cast<JapaneseFaces*>(faces);
+    // Faces with '@' are the same fonts turned for vertical writing.
+    if (font->lfFaceName[0] == L'@') return 1;
+    if (found->any.empty()) found->any = font->lfFaceName;
+    if ((font->lfPitchAndFamily & 3) == FIXED_PITCH) {
+        found->fixed = font->lfFaceName;
+        return 0;
+    }
+    return 1;
+}
+
+std::wstring FindInstalledFace(const std::wstring& face)
+{
+    if (IsFaceInstalled(face)) return face;
+    for (const auto& alias : FACE_ALIASES) {
+        if (face == alias[0] && IsFaceInstalled(alias[1])) return alias[1];
+        if (face == alias[1] && IsFaceInstalled(alias[0])) return alias[0];
+    }
+    for (const wchar_t* candidate : JAPANESE_FIXED_FACES)
+        if (IsFaceInstalled(candidate)) return candidate;
+    LOGFONTW wanted{};
+    wanted.lfCharSet = SHIFTJIS_CHARSET;
+    JapaneseFaces found;
+    EnumFontFamiliesExW(MeasuringContext(), &wanted, NoteJapaneseFace,
+                        reinterpret_cast<LPARAM>(&found), 0);
+    if (!found.fixed.empty()) return found.fixed;
+    if (!found.any.empty()) return found.any;
+    return face;
+}
+
+// The font of the game's texts: a cell height and an average character width,
+// fixed pitch, the Japanese character set. Without anti-aliasing, so that the
+// letters keep the plain colours they are drawn in.
+HFONT GameFont(const char* face, int cellHeight, int averageWidth)
+{
+    const std::wstring installed = Win32InstalledFace(face);
+    const auto key = std::make_tuple(installed, cellHeight, averageWidth);
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second;
+    if (fonts.size() >= MAX_CACHED_FONTS) {
+        for (auto& [k, font] : fonts) DeleteObject(font);
+        fonts.clear();
+    }
+    LOGFONTW font{};
+    font.lfHeight = cellHeight;
+    font.lfWidth = averageWidth;
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = SHIFTJIS_CHARSET;
+    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    font.lfQuality = NONANTIALIASED_QUALITY;
+    font.lfPitchAndFamily = FIXED_PITCH | FF_DONTCARE;
+    std::wcsncpy(font.lfFaceName, installed.c_str(), LF_FACESIZE - 1);
+    HFONT made = CreateFontIndirectW(&font);
+    if (made) fonts.emplace(key, made);
+    return made;
+}
+
+SIZE MeasureText(HDC dc, const std::wstring& text)
+{
+    SIZE size{0, 0};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size;
+}
+
+// GDI leaves 0 in the fourth byte of the pixels it writes; the raster keeps
+// 0xFF there. Made good around a text's box, with room for overhanging glyphs.
+void MakeOpaque(PlatformTarget* target, int x, int y, SIZE size)
+{
+    const int width = static_cast<int>(size.cx), height = static_cast<int>(size.cy);
+    const int margin = std::max(height, 2);
+    const int left = std::max(x - margin, 0), right = std::min(x + width + margin, target->width);
+    const int top = std::max(y - margin, 0), bottom = std::min(y + height + margin, target->height);
+    for (int row = top; row < bottom; ++row) {
+        RasterPixel* p = target->pixels + static_cast<std::size_t>(row) * target->width;
+        for (int col = left; col < right; ++col) p[col] |= 0xFF000000u;
+    }
+}
+
+void DestroyWindowObjects()
+{
+    if (!mainWindow) return;
+    PlatformWindow* w = mainWindow.get();
+    w->detached = true;
+    if (w->hwnd) DestroyWindow(w->hwnd);
+    else if (w->menu) DestroyMenu(w->menu);
+    FreePixels(&w->buffer);
+    mainWindow.reset();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Win32 hooks
+
+std::wstring Win32Widen(const char* text)
+{
+    if (!text || !*text) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    if (n <= 1) return {};
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), n);
+    wide.resize(static_cast<std::size_t>(n - 1));
+    return wide;
+}
+
+std::string Win32Narrow(const wchar_t* text)
+{
+    if (!text || !*text) return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1) return {};
+    std::string narrow(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), n, nullptr, nullptr);
+    narrow.resize(static_cast<std::size_t>(n - 1));
+    return narrow;
+}
+
+HINSTANCE Win32Instance() { return instance ? instance : GetModuleHandleW(nullptr); }
+
+std::wstring Win32InstalledFace(const char* face)
+{
+    const std::string key = face ? face : "";
+    auto it = installedFaces.find(key);
+    if (it == installedFaces.end())
+        it = installedFaces.emplace(key, FindInstalledFace(Win32Widen(key.c_str()))).first;
+    return it->second;
+}
+
+HWND Win32MainWindowHandle()
+{
+    PlatformWindow* w = Live(mainWindow.get());
+    return w ? w->hwnd : nullptr;
+}
+
+void Win32LogTextBoxes(bool on)
+{
+    logTextBoxes = on;
+    textBoxLog.clear();
+}
+
+const std::vector<PlatformRect>& Win32TextBoxLog() { return textBoxLog; }
+
+void Win32ResetForTest() { DestroyWindowObjects(); }
+
+// ---------------------------------------------------------------- start and end
+
+void PlatformStartup(int, char**)
+{
+    instance = GetModuleHandleW(nullptr);
+    // No system box asking to insert a disk: a failure is the program's to handle.
+    SetErrorMode(SEM_FAILCRITICALERRORS);
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
+void PlatformShutdown()
+{
+    PlatformPlaySound(nullptr, 0);
+    DestroyWindowObjects();
+    for (auto& [key, font] : fonts) DeleteObject(font);
+    fonts.clear();
+    installedFaces.clear();
+    if (measuringContext) DeleteDC(measuringContext);
+    measuringContext = nullptr;
+    if (gamePalette) DeleteObject(gamePalette);
+    gamePalette = nullptr;
+    gamePaletteEntries.clear();
+    if (!registeredClass.empty()) UnregisterClassW(registeredClass.c_str(), instance);
+    registeredClass.clear();
+}
+
+// ---------------------------------------------------------------- window, timer, loop
+
+WindowHandle PlatformCreateMainWindow(const char* className, const char* title, int x, int y,
+                                      int outerWidth, int outerHeight, int iconId,
+                                      const MenuItemTemplate* menu, WindowProc proc)
+{
+    if (!proc) return nullptr;
+    if (!instance) instance = GetModuleHandleW(nullptr);
+    DestroyWindowObjects();
+    const std::wstring name = Win32Widen(className && *className ? className : "Kolvane");
+    if (!RegisterWindowClass(name, iconId)) return nullptr;
+    auto w = std::make_unique<PlatformWindow>();
+    w->proc = proc;
+    w->menu = BuildMenu(menu);
+    w->buffer.window = w.get();
+    mainWindow = std::move(w);
+    // WM_CREATE and the first WM_SIZE reach the game inside this call.
+    HWND hwnd = CreateWindowExW(0, name.c_str(), Win32Widen(title).c_str(), WS_OVERLAPPEDWINDOW, x,
+                                y, outerWidth, outerHeight, nullptr, mainWindow->menu, instance,
+                                nullptr);
+    if (!hwnd) {
+        DestroyWindowObjects();
+        return nullptr;
+    }
+    mainWindow->hwnd = hwnd;
+    return mainWindow.get();
+}
+
+void PlatformAdjustWindowRect(PlatformRect* rect, int hasMenu)
+{
+    if (!rect) return;
+    RECT r{rect->left, rect->top, rect->right, rect->bottom};
+    if (AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, hasMenu ? TRUE : FALSE))
+        *rect = {r.left, r.top, r.right, r.bottom};
+}
+
+void PlatformShowWindow(WindowHandle window)
+{
+    PlatformWindow* w = Live(window);
+    if (!w) return;
+    // As the program was asked to start (a shortcut may say minimised).
+    ShowWindow(w->hwnd, SW_SHOWDEFAULT);
+    UpdateWindow(w->hwnd);
+}
+
+void PlatformGetWindowRect(WindowHandle window, PlatformRect* rect)
+{
+    PlatformWindow* w = Live(window);
+    RECT r{};
+    if (!w || !GetWindowRect(w->hwnd, &r)) r = {};
+    *rect = {r.left, r.top, r.right, r.bottom};
+}
+
+void PlatformInvalidate(WindowHandle window, int erase)
+{
+    PlatformWindow* w = Live(window);
+    if (w) InvalidateRect(w->hwnd, nullptr, erase ? TRUE : FALSE);
+}
+
+std::intptr_t PlatformDefaultWindowProc(WindowHandle window, unsigned message, std::uintptr_t wParam,
+                                        std::intptr_t lParam)
+{
+    PlatformWindow* w = Live(window);
+    if (!w) return 0;
+    switch (message) {
+    case WM_ERASEBKGND:
+        // The background is erased in the buffer, which the paint that
+        // follows fills again; the screen is not touched in between.
+        FillBlack(w->buffer);
+        return 1;
+    case WM_PAINT:
+        if (w->inPaint) return 0;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(w->hwnd, message, wParam, lParam);
+}
+
+int PlatformRunMessageLoop()
+{
+    MSG msg{};
+    for (;;) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) return static_cast<int>(msg.wParam);
+        if (got == -1) return 1;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void PlatformPostQuitMessage(int code) { PostQuitMessage(code); }
+
+int PlatformSetTimer(WindowHandle window, unsigned id, unsigned milliseconds)
+{
+    PlatformWindow* w = Live(window);
+    if (!w || SetTimer(w->hwnd, id, milliseconds, nullptr) == 0) return 0;
+    return id != 0 ? static_cast<int>(id) : 1;
+}
+
+void PlatformKillTimer(WindowHandle window, unsigned id)
+{
+    PlatformWindow* w = Live(window);
+    if (w) KillTimer(w->hwnd, id);
+}
+
+void PlatformCheckMenuItem(WindowHandle window, unsigned command, int checked)
+{
+    PlatformWindow* w = Live(window);
+    if (w && w->menu)
+        CheckMenuItem(w->menu, command, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+int PlatformIsMenuItemChecked(WindowHandle window, unsigned command)
+{
+    PlatformWindow* w = Live(window);
+    if (!w || !w->menu) return 0;
+    const UINT state = GetMenuState(w->menu, command, MF_BYCOMMAND);
+    return state != static_cast<UINT>(-1) && (state & MF_CHECKED) ? 1 : 0;
+}
+
+void PlatformGetDesktopSize(int* width, int* height)
+{
+    if (desktopWidth > 0 && desktopHeight > 0) {
+        *width = desktopWidth;
+        *height = desktopHeight;
+        return;
+    }
+    RECT desktop{};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    *width = desktop.right - desktop.left;
+    *height = desktop.bottom - desktop.top;
+}
+
+void PlatformOverrideDesktopSize(int width, int height)
+{
+    desktopWidth = width;
+    desktopHeight = height;
+}
+
+std::uint32_t PlatformTickCount() { return GetTickCount(); }
+
+// ---------------------------------------------------------------- pointer
+
+void PlatformSetCursor(int cursorId)
+{
+    HCURSOR cursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(cursorId));
+    if (cursor) SetCursor(cursor);
+}
+
+void PlatformClientToScreen(WindowHandle window, PlatformPoint* point)
+{
+    PlatformWindow* w = Live(window);
+    if (!w || !point) return;
+    POINT p{point->x, point->y};
+    if (ClientToScreen(w->hwnd, &p)) *point = {p.x, p.y};
+}
+
+void PlatformSetCursorPos(int x, int y) { SetCursorPos(x, y); }
+
+// ---------------------------------------------------------------- drawing
+
+DrawTarget PlatformGetWindowTarget(WindowHandle window)
+{
+    PlatformWindow* w = Live(window);
+    return w && w->buffer.pixels ? &w->buffer : nullptr;
+}
+
+void PlatformReleaseTarget(WindowHandle, DrawTarget) {}
+
+DrawTarget PlatformCreateSurface(int width, int height)
+{
+    auto surface = std::make_unique<PlatformTarget>();
+    if (!MakePixels(surface.get(), width, height)) return nullptr;
+    return surface.release();
+}
+
+void PlatformDestroySurface(DrawTarget surface)
+{
+    if (!surface || surface->window) return;
+    FreePixels(surface);
+    delete surface;
+}
+
+// Only a window's device context has a palette to realise; on a true-colour
+// display the system reports that nothing changed.
+int PlatformRealizePalette(DrawTarget target, const PaletteEntry* entries, int count)
+{
+    if (!target || !target->window || !entries || count <= 0) return 0;
+    PlatformWindow* w = Live(target->window);
+    if (!w) return 0;
+    if (!gamePalette || gamePaletteEntries.size() != static_cast<std::size_t>(count) ||
+        !std::equal(entries, entries + count, gamePaletteEntries.begin(),
+                    [](const PaletteEntry& a, const PaletteEntry& b) {
+                        return a.red == b.red && a.green == b.green && a.blue == b.blue &&
+                               a.flags == b.flags;
+                    })) {
+        std::vector<std::uint8_t> block(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * count);
+        auto* logical = reinterpret_cast<LOGPALETTE*>(block.data());
+        logical->palVersion = 0x300;
+        logical->palNumEntries = static_cast<WORD>(count);
+        for (int i = 0; i < count; ++i)
+            logical->palPalEntry[i] = {entries[i].red, entries[i].green, entries[i].blue,
+                                       entries[i].flags};
+        HPALETTE made = CreatePalette(logical);
+        if (!made) return 0;
+        if (gamePalette) DeleteObject(gamePalette);
+        gamePalette = made;
+        gamePaletteEntries.assign(entries, entries + count);
+    }
+    HDC dc = GetDC(w->hwnd);
+    if (!dc) return 0;
+    HPALETTE previous = SelectPalette(dc, gamePalette, FALSE);
+    const UINT changed = RealizePalette(dc);
+    if (previous) SelectPalette(dc, previous, FALSE);
+    ReleaseDC(w->hwnd, dc);
+    return changed == GDI_ERROR ? 0 : static_cast<int>(changed);
+}
+
+bool BackendTargetPixels(DrawTarget target, RasterBuffer* buffer)
+{
+    if (!target || !target->pixels) return false;
+    *buffer = {target->pixels, target->width, target->height, target->width};
+    return true;
+}
+
+void BackendTargetDrawn(DrawTarget target)
+{
+    if (!target || !target->window) return;
+    PlatformWindow* w = Live(target->window);
+    if (w && !w->inPaint) PresentNow(w);
+}
+
+void PlatformTextExtent(const char* face, int cellHeight, int averageWidth, const char* text,
+                        int* width, int* height)
+{
+    HDC dc = MeasuringContext();
+    HFONT font = GameFont(face, cellHeight, averageWidth);
+    if (!dc || !font) {
+        *width = 0;
+        *height = cellHeight;
+        return;
+    }
+    HGDIOBJ previous = SelectObject(dc, font);
+    const SIZE size = MeasureText(dc, Win32Widen(text));
+    SelectObject(dc, previous);
+    *width = static_cast<int>(size.cx);
+    *height = static_cast<int>(size.cy);
+}
+
+void PlatformTextOut(DrawTarget target, int x, int y, const char* face, int cellHeight,
+                     int averageWidth, const char* text, ColorRef colour)
+{
+    if (!target || !target->dc || !text) return;
+    HFONT font = GameFont(face, cellHeight, averageWidth);
+    if (!font) return;
+    const std::wstring wide = Win32Widen(text);
+    HDC dc = target->dc;
+    HGDIOBJ previousFont = SelectObject(dc, font);
+    const int previousMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF previousColour =
+        SetTextColor(dc, RGB(ColorRed(colour), ColorGreen(colour), ColorBlue(colour)));
+    const UINT previousAlign = SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    TextOutW(dc, x, y, wide.c_str(), static_cast<int>(wide.size()));
+    const SIZE size = MeasureText(dc, wide);
+    SetTextAlign(dc, previousAlign);
+    SetTextColor(dc, previousColour);
+    SetBkMode(dc, previousMode);
+    SelectObject(dc, previousFont);
+    // The raster writes the same memory next: GDI's batch must be done first.
+    GdiFlush();
+    MakeOpaque(target, x, y, size);
+    if (logTextBoxes)
+        textBoxLog.push_back({x, y, x + static_cast<int>(size.cx), y + static_cast<int>(size.cy)});
+    BackendTargetDrawn(target);
+}
+
+// ---------------------------------------------------------------- message boxes
+
+int PlatformMessageBox(WindowHandle owner, const char* text, const char* caption, unsigned style)
+{
+    PlatformWindow* w = Live(owner);
+    // Also a box without an owner keeps input away from the main window.
+    const UINT flags = style | (w ? 0u : static_cast<UINT>(MB_TASKMODAL));
+    return MessageBoxW(w ? w->hwnd : nullptr, Win32Widen(text).c_str(), Win32Widen(caption).c_str(),
+                       flags);
+}
