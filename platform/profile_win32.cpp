@@ -83,17 +83,17 @@ std::wstring NameOf(const std::wstring& path)
     return path.substr(at);
 }
 
-// The file a path finally names, through symbolic links and junctions; the
-// path itself when it is no link (or names nothing yet). Empty for a link that
-// leads nowhere.
+// The file a path finally names, through symbolic links and junctions (and
+// under Wine through the links of the Unix side); the path itself when it
+// names nothing yet. Empty for a link that leads nowhere.
 std::wstring LinkTarget(const std::wstring& path)
 {
     const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return path;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return path;
     HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return {};
+    if (h == INVALID_HANDLE_VALUE)
+        return attributes & FILE_ATTRIBUTE_REPARSE_POINT ? std::wstring() : path;
     std::wstring target(MAX_PATH, L'\0');
     DWORD n = GetFinalPathNameByHandleW(h, target.data(), static_cast<DWORD>(target.size()),
                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
@@ -103,7 +103,8 @@ std::wstring LinkTarget(const std::wstring& path)
                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     }
     CloseHandle(h);
-    if (n == 0 || n >= target.size()) return {};
+    // A file system that cannot tell: the name as given.
+    if (n == 0 || n >= target.size()) return path;
     target.resize(n);
     return target;
 }
@@ -245,16 +246,23 @@ int ProfileStoreReplace(const char* file, const std::string& text)
     const std::wstring target = LinkTarget(path);
     if (target.empty() || !MakeFolders(FolderOf(target))) return 0;
 
-    const DWORD old = GetFileAttributesW(target.c_str());
-    const bool exists = old != INVALID_FILE_ATTRIBUTES;
-    if (exists) {
-        if (old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return 0;
-        HANDLE h = CreateFileW(target.c_str(), 0,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        const bool regular = h != INVALID_HANDLE_VALUE && IsRegularFile(h);
-        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-        if (!regular) return 0;
+    // What is there now, asked of the thing itself: a name can hold what the
+    // attributes do not tell (a Unix FIFO under Wine has none).
+    DWORD old = 0;
+    bool exists = false;
+    HANDLE present = CreateFileW(target.c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (present != INVALID_HANDLE_VALUE) {
+        BY_HANDLE_FILE_INFORMATION info{};
+        const bool regular = IsRegularFile(present) && GetFileInformationByHandle(present, &info);
+        CloseHandle(present);
+        if (!regular || (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return 0;
+        old = info.dwFileAttributes;
+        exists = true;
+    } else if (const DWORD error = GetLastError();
+               error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+        return 0;
     }
 
     std::wstring temporary;

@@ -1,6 +1,7 @@
-// The headless backend draws every scene exactly as the Qt backend does,
-// pixel for pixel, but for text: each toolkit draws its own letters, so the
-// boxes where the Qt backend drew text are left out of the comparison.
+// The headless backend draws every scene exactly as the desktop's backend
+// (Qt, or Win32 in the Windows build) does, pixel for pixel, but for text:
+// each toolkit draws its own letters, so the boxes where the desktop's backend
+// drew text are left out of the comparison.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,9 +14,9 @@
 
 namespace {
 
-std::string QtFolder()
+std::string BackendFolder()
 {
-    const char* folder = std::getenv("KOLVANE_QT_SCENES");
+    const char* folder = std::getenv("KOLVANE_SCENES");
     return folder ? folder : "";
 }
 
@@ -44,14 +45,14 @@ std::vector<SceneCase> AllScenes()
 
 class BackendPixels : public ::testing::TestWithParam<SceneCase> {};
 
-TEST_P(BackendPixels, HeadlessEqualsQtOutsideText)
+TEST_P(BackendPixels, HeadlessEqualsTheDesktopOutsideText)
 {
-    ASSERT_FALSE(QtFolder().empty()) << "KOLVANE_QT_SCENES names the Qt backend's pictures";
+    ASSERT_FALSE(BackendFolder().empty()) << "KOLVANE_SCENES names the desktop backend's pictures";
     const SceneCase& c = GetParam();
-    const std::string base = QtFolder() + "/" + ScenePictureName(c.name, c.size);
+    const std::string base = BackendFolder() + "/" + ScenePictureName(c.name, c.size);
     int width = 0, height = 0;
-    const std::vector<RasterPixel> qt = ReadPicture(base + ".ppm", &width, &height);
-    ASSERT_FALSE(qt.empty()) << base;
+    const std::vector<RasterPixel> desktop = ReadPicture(base + ".ppm", &width, &height);
+    ASSERT_FALSE(desktop.empty()) << base;
     const std::vector<PlatformRect> text = ReadBoxes(base + ".txt");
 
     HeadlessReset();
@@ -67,7 +68,7 @@ TEST_P(BackendPixels, HeadlessEqualsQtOutsideText)
         for (int x = 0; x < width; ++x) {
             if (InText(text, x, y)) continue;
             ++compared;
-            const RasterPixel a = qt[static_cast<std::size_t>(y) * width + x];
+            const RasterPixel a = desktop[static_cast<std::size_t>(y) * width + x];
             const RasterPixel b = mine.pixels[y * mine.stride + x];
             if (a != b && differing++ < 5)
                 first += " (" + std::to_string(x) + "," + std::to_string(y) + ")";

@@ -1,0 +1,302 @@
+// The settings file's store on Windows, through the profile calls and the
+// game's own load and save, on the headless backend with its configuration
+// folder in a fresh folder under %TEMP%. The platform header comes before the
+// Windows headers (the same names as their macros); the game's window header
+// is not included here (its WinMain() clashes with theirs).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "core/board.h"
+#include "platform/headless/platform_headless.h"
+#include "platform/platform.h"
+#include "shell/settings.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace fs = std::filesystem;
+
+// The game's window state (shell/window.h, which cannot go beside the Windows headers).
+extern WindowHandle MainWindow;
+extern int ClientWidth, ClientHeight;
+
+namespace {
+
+constexpr const char* SETTINGS = "KOLVANE.INI";
+// The program's own path, for the child processes of the kill test.
+std::wstring program;
+
+std::string Utf8(const fs::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::intptr_t QuietWindowProc(WindowHandle, unsigned, std::uintptr_t, std::intptr_t) { return 0; }
+
+void OpenWindow()
+{
+    MainWindow = PlatformCreateMainWindow("Kolvane", "Kolvane", 2, 2, 700, 500, 100, nullptr,
+                                          QuietWindowProc);
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static std::atomic<int> counter{0};
+        dir = fs::temp_directory_path() /
+              ("kolvane-store-" + std::to_string(GetCurrentProcessId()) + "-" +
+               std::to_string(counter++));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        HeadlessReset();
+        HeadlessSetConfigDirectory(Utf8(dir));
+    }
+    void TearDown() override
+    {
+        HeadlessReset();
+        HeadlessSetConfigDirectory("");
+        for (const auto& entry : fs::recursive_directory_iterator(dir))
+            SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    fs::path Ini() const { return dir / SETTINGS; }
+    static void Write(const fs::path& path, const std::string& text)
+    {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string Read(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    static std::string Value(const char* key, const char* file = SETTINGS)
+    {
+        char buffer[64];
+        PlatformGetProfileString("S", key, "(none)", buffer, sizeof buffer, file);
+        return buffer;
+    }
+
+    fs::path dir;
+};
+
+// The folder is made when missing, also with a name outside ASCII (names go
+// to the system as UTF-16); a name with a folder in it is used as given.
+TEST_F(StoreTest, ABareNameLivesInTheFolderMadeWhenMissing)
+{
+    const fs::path nested = dir / u8"設定" / "sub";
+    HeadlessSetConfigDirectory(Utf8(nested));
+    EXPECT_EQ(Value("K"), "(none)");
+    EXPECT_FALSE(fs::exists(nested));
+    EXPECT_EQ(PlatformWriteProfileString("S", "K", "v", SETTINGS), 1);
+    EXPECT_EQ(Read(nested / SETTINGS), "[S]\nK=v\n");
+    EXPECT_EQ(Value("K"), "v");
+
+    const std::string elsewhere = Utf8(dir / u8"別の.ini");
+    EXPECT_EQ(PlatformWriteProfileString("S", "K", "w", elsewhere.c_str()), 1);
+    EXPECT_EQ(Value("K", elsewhere.c_str()), "w");
+    EXPECT_EQ(Value("K"), "v");
+}
+
+// A folder or a device under the name is neither read nor replaced: the game
+// plays with its defaults and the thing stays.
+TEST_F(StoreTest, OnlyARegularFileIsReadOrReplaced)
+{
+    fs::create_directories(Ini() / "inside");
+    EXPECT_EQ(Value("K"), "(none)");
+    EXPECT_EQ(PlatformWriteProfileString("S", "K", "v", SETTINGS), 0);
+    EXPECT_TRUE(fs::is_directory(Ini() / "inside"));
+
+    // NUL names the null device in every folder.
+    EXPECT_EQ(Value("K", "NUL"), "(none)");
+    EXPECT_EQ(PlatformWriteProfileString("S", "K", "v", "NUL"), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// A read-only file is read but not replaced, as Windows' own profile calls
+// would leave it; nothing is left beside it.
+TEST_F(StoreTest, AReadOnlyFileIsLeftAlone)
+{
+    Write(Ini(), "[S]\r\nK=old\r\n");
+    ASSERT_TRUE(SetFileAttributesW(Ini().c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(Value("K"), "old");
+    EXPECT_EQ(PlatformWriteProfileString("S", "K", "new", SETTINGS), 0);
+    EXPECT_EQ(Read(Ini()), "[S]\r\nK=old\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// A hidden file stays hidden after a replacement.
+TEST_F(StoreTest, AReplacementKeepsTheFilesAttributes)
+{
+    Write(Ini(), "[S]\nK=old\n");
+    ASSERT_TRUE(SetFileAttributesW(Ini().c_str(), FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(PlatformWriteProfileString("S", "K", "new", SETTINGS), 1);
+    EXPECT_EQ(Read(Ini()), "[S]\nK=new\n");
+    EXPECT_TRUE(GetFileAttributesW(Ini().c_str()) & FILE_ATTRIBUTE_HIDDEN);
+}
+
+// A settings file that is a symbolic link stays a link, and the file it
+// points to takes the new settings.
+TEST_F(StoreTest, ASymbolicLinkIsWrittenThrough)
+{
+    fs::create_directories(dir / "dotfiles");
+    const fs::path target = dir / "dotfiles" / "kolvane.ini";
+    Write(target, "[S]\nK=3\n");
+    // Wine's CreateSymbolicLinkW says yes and makes nothing.
+    if (!CreateSymbolicLinkW(Ini().c_str(), target.c_str(),
+                             SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+        !fs::exists(Ini()))
+        GTEST_SKIP() << "this system makes no symbolic links";
+    EXPECT_EQ(Value("K"), "3");
+    EXPECT_EQ(PlatformWriteProfileString("S", "K", "44", SETTINGS), 1);
+    EXPECT_TRUE(GetFileAttributesW(Ini().c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(Read(target), "[S]\nK=44\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "dotfiles"), fs::directory_iterator()), 1);
+}
+
+// The temporary files of a killed run (the name, a dot, six letters or
+// digits) go at the first read; nothing else beside the file does.
+TEST_F(StoreTest, TemporaryFilesOfAKilledRunGoAtTheFirstRead)
+{
+    Write(Ini(), "[S]\nK=v\n");
+    Write(dir / "KOLVANE.INI.Ab3dE9", "left behind");
+    Write(dir / "KOLVANE.INI.keep", "a note");
+    Write(dir / "KOLVANE.INI.Ab3dE9x", "seven letters");
+    Write(dir / "OTHER.INI.Ab3dE9", "another file's");
+    fs::create_directory(dir / "KOLVANE.INI.Dir123");
+    EXPECT_EQ(Value("K"), "v");
+    EXPECT_FALSE(fs::exists(dir / "KOLVANE.INI.Ab3dE9"));
+    EXPECT_TRUE(fs::exists(dir / "KOLVANE.INI.keep"));
+    EXPECT_TRUE(fs::exists(dir / "KOLVANE.INI.Ab3dE9x"));
+    EXPECT_TRUE(fs::exists(dir / "OTHER.INI.Ab3dE9"));
+    EXPECT_TRUE(fs::is_directory(dir / "KOLVANE.INI.Dir123"));
+}
+
+// ---------------------------------------------------------------- kills
+
+// What the child processes of the kill test do, in a run of this program of
+// its own: "save FOLDER EVENT" signals the event, then saves the settings;
+// "load FOLDER" loads them.
+int RunChild(int argc, wchar_t** argv)
+{
+    HeadlessSetConfigDirectory(Utf8(fs::path(argv[2])));
+    if (std::wstring(argv[1]) == L"load") {
+        int x = 0, y = 0, w = 0, h = 0;
+        LoadSettings(x, y, w, h);
+        return 0;
+    }
+    if (argc < 4) return 2;
+    OpenWindow();
+    MineCountSetting = CpuLevel = BlackPlayer = WhitePlayer = 2;
+    SoundEnabled = PassNotice = ShowLegalMoves = 2;
+    ClientWidth = 700;
+    ClientHeight = 500;
+    HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, argv[3]);
+    if (ready) SetEvent(ready);
+    SaveSettings();
+    return 0;
+}
+
+struct Child {
+    PROCESS_INFORMATION process{};
+
+    Child(const std::wstring& arguments)
+    {
+        std::wstring line = L"\"" + program + L"\" " + arguments;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &process))
+            process = {};
+    }
+    ~Child()
+    {
+        if (process.hProcess) {
+            WaitForSingleObject(process.hProcess, INFINITE);
+            CloseHandle(process.hProcess);
+            CloseHandle(process.hThread);
+        }
+    }
+    bool Started() const { return process.hProcess != nullptr; }
+};
+
+// A run killed at any moment of its save leaves either the old settings or
+// the new ones, complete; the temporary file of a killed run is removed at
+// the next start.
+TEST_F(StoreTest, AKillDuringASaveLeavesTheOldOrTheNewFile)
+{
+    // A long comment makes the write take long enough to be cut in the middle.
+    const std::string comment = "; " + std::string(4 << 20, 'c') + "\n";
+    const std::string before = comment + "[KOLVANE]\nWINDOWSIZE=1,1,640,440\nMINE=1\nLEVEL=1\n"
+                                         "BLACK=1\nWHITE=1\nSOUND=1\nPASS=1\nPUTABLE=1\n";
+    const std::string after = comment + "[KOLVANE]\nWINDOWSIZE=2,2,700,500\nMINE=2\nLEVEL=2\n"
+                                        "BLACK=2\nWHITE=2\nSOUND=2\nPASS=2\nPUTABLE=2\n";
+    const std::wstring eventName = L"kolvane-store-test-" + std::to_wstring(GetCurrentProcessId());
+    HANDLE ready = CreateEventW(nullptr, FALSE, FALSE, eventName.c_str());
+    ASSERT_NE(ready, nullptr);
+    const std::wstring save = L"save \"" + dir.wstring() + L"\" " + eventName;
+    using Clock = std::chrono::steady_clock;
+
+    // How long a save takes from the child's signal to its end, so that the
+    // kills below fall anywhere from its start to past its end.
+    Write(Ini(), before);
+    Clock::duration saveTime{};
+    {
+        Child whole(save);
+        ASSERT_TRUE(whole.Started());
+        ASSERT_EQ(WaitForSingleObject(ready, 60000), WAIT_OBJECT_0);
+        const auto start = Clock::now();
+        WaitForSingleObject(whole.process.hProcess, INFINITE);
+        saveTime = Clock::now() - start;
+    }
+    ASSERT_EQ(Read(Ini()), after);
+
+    constexpr int ATTEMPTS = 40;
+    int oldFiles = 0, newFiles = 0;
+    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+        Write(Ini(), before);
+        Child child(save);
+        ASSERT_TRUE(child.Started());
+        ASSERT_EQ(WaitForSingleObject(ready, 60000), WAIT_OBJECT_0);
+        std::this_thread::sleep_for(saveTime * attempt / (ATTEMPTS - 6));
+        TerminateProcess(child.process.hProcess, 9);
+        WaitForSingleObject(child.process.hProcess, INFINITE);
+        const std::string now = Read(Ini());
+        ASSERT_TRUE(now == before || now == after) << "attempt " << attempt;
+        (now == before ? oldFiles : newFiles)++;
+    }
+    CloseHandle(ready);
+    RecordProperty("old", oldFiles);
+    RecordProperty("new", newFiles);
+    {
+        Child next(L"load \"" + dir.wstring() + L"\"");
+        ASSERT_TRUE(next.Started());
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    std::wstring self(32767, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    program = self;
+    if (argc >= 3 && (std::wstring(argv[1]) == L"save" || std::wstring(argv[1]) == L"load"))
+        return RunChild(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
