@@ -1,36 +1,61 @@
-// Draws every scene of scenes.h through the headless backend and writes the
-// pictures into the folder named on the command line: what the game's window
-// must show outside text, for tests that look at a real screen.
+// Draws the scenes of scenes.h through the headless backend and writes their
+// pictures: what the game's window must show outside text, for tests that
+// look at a real screen or a page.
+//   scene_dump_headless FOLDER                        every scene at every size
+//   scene_dump_headless SCENE WIDTH HEIGHT OUT.ppm    one scene at one size
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/headless/platform_headless.h"
 #include "platform/platform.h"
 #include "shell/window.h"
 #include "tests/platform/scenes.h"
 
+namespace {
+
+bool DumpScene(const std::string& name, const SceneSize& size, const std::string& path)
+{
+    HeadlessReset();
+    HeadlessSetTickCount(0x1234ABCD);
+    DrawScene(name, size);
+    const bool written = WritePicture(path, HeadlessPixels(PlatformGetWindowTarget(MainWindow)));
+    CloseScene();
+    return written;
+}
+
+int Usage(const char* program)
+{
+    std::fprintf(stderr, "usage: %s FOLDER\n       %s SCENE WIDTH HEIGHT OUT.ppm\n", program, program);
+    return 2;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
-        return 2;
+    if (argc == 5) {
+        const int width = std::atoi(argv[2]), height = std::atoi(argv[3]);
+        bool known = false;
+        for (const std::string& name : SceneNames()) known = known || name == argv[1];
+        if (!known || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
+            return Usage(argv[0]);
+        PlatformStartup(argc, argv);
+        const bool written = DumpScene(argv[1], {width, height}, argv[4]);
+        PlatformShutdown();
+        return written ? 0 : 1;
     }
+    if (argc != 2) return Usage(argv[0]);
     const std::string folder = argv[1];
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     PlatformStartup(argc, argv);
     int failures = 0;
-    for (const SceneSize& size : SceneSizes) {
-        for (const std::string& name : SceneNames()) {
-            HeadlessReset();
-            HeadlessSetTickCount(0x1234ABCD);
-            DrawScene(name, size);
-            const std::string base = folder + "/" + ScenePictureName(name, size);
-            if (!WritePicture(base + ".ppm", HeadlessPixels(PlatformGetWindowTarget(MainWindow))))
+    for (const SceneSize& size : SceneSizes)
+        for (const std::string& name : SceneNames())
+            if (!DumpScene(name, size, folder + "/" + ScenePictureName(name, size) + ".ppm"))
                 ++failures;
-            CloseScene();
-        }
-    }
     PlatformShutdown();
     return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,278 @@
+// Text, sound and storage of the page.
+//
+// Text: the canvas draws the glyphs, in the game font, one character at a
+// time at whole-pixel places; only pixels the glyph covers at least half are
+// kept, in the exact text colour, so the picture has no blended edges as the
+// desktop's unsmoothed text has none. The size is the desktop's: the largest
+// pixel size whose line fits the cell height, half-width characters one
+// average width across and full-width ones two, the glyphs stretched to fit.
+//
+// Sound: the game's WAVE images become Web Audio buffers at once; browsers
+// let a page play only after the player's first click or key, so until then
+// a sound is skipped without a word.
+//
+// Storage: a settings file is one entry of localStorage under its name.
+(function (page) {
+  'use strict';
+
+  const GAME_FACE = 'ＭＳ ゴシック';
+  // The served font's vertical metrics (IPAGothic: OS/2 win ascent and
+  // descent in font units), rounded per pixel size as the desktop's font
+  // engine rounds them.
+  const FONT_UNITS = 2048, FONT_ASCENT = 1802, FONT_DESCENT = 401;
+  // Coverage (alpha of 255) from which a glyph's pixel is drawn.
+  const GLYPH_COVERAGE = 128;
+
+  function family(face) {
+    const clean = String(face || '').replace(/["\\]/g, '');
+    return clean && clean !== GAME_FACE ? '"' + clean + '", "' + GAME_FACE + '"' : '"' + GAME_FACE + '"';
+  }
+
+  function ascent(px) { return Math.round(px * FONT_ASCENT / FONT_UNITS); }
+  function lineHeight(px) { return ascent(px) + Math.round(px * FONT_DESCENT / FONT_UNITS); }
+
+  function pixelSize(cellHeight) {
+    const height = cellHeight > 0 ? cellHeight : 16;
+    let px = height;
+    for (; px > 1; --px) if (lineHeight(px) <= height) break;
+    return px;
+  }
+
+  const measureContext = document.createElement('canvas').getContext('2d');
+  const widths = new Map(); // family + character -> 1 (half width) or 2 (full width)
+
+  function cellsOf(fam, ch) {
+    const key = fam + '\u0000' + ch;
+    let cells = widths.get(key);
+    if (cells === undefined) {
+      measureContext.font = '100px ' + fam;
+      cells = measureContext.measureText(ch).width < 75 ? 1 : 2;
+      widths.set(key, cells);
+    }
+    return cells;
+  }
+
+  const layouts = new Map();
+
+  function layout(face, cellHeight, averageWidth, text) {
+    const key = face + '\u0000' + cellHeight + '\u0000' + averageWidth + '\u0000' + text;
+    let l = layouts.get(key);
+    if (l) return l;
+    const px = pixelSize(cellHeight);
+    const fam = family(face);
+    const chars = Array.from(text);
+    const positions = [];
+    let x = 0;
+    for (const ch of chars) {
+      const cells = cellsOf(fam, ch);
+      positions.push(x);
+      x += averageWidth > 0 ? cells * averageWidth : (cells === 1 ? Math.round(px / 2) : px);
+    }
+    l = {
+      px, fam, chars, positions, width: x, height: lineHeight(px), ascent: ascent(px),
+      scale: averageWidth > 0 ? 2 * averageWidth / px : 1,
+    };
+    if (layouts.size > 4096) layouts.clear();
+    layouts.set(key, l);
+    return l;
+  }
+
+  page.textExtent = function (face, cellHeight, averageWidth, text, pointer) {
+    const l = layout(face, cellHeight, averageWidth, text);
+    HEAP32[pointer >> 2] = l.width;
+    HEAP32[(pointer >> 2) + 1] = l.height;
+  };
+
+  let glyphCanvas = null, glyphContext = null;
+
+  function glyphSurface(width, height) {
+    if (!glyphCanvas) {
+      glyphCanvas = document.createElement('canvas');
+      glyphContext = glyphCanvas.getContext('2d', { willReadFrequently: true });
+    }
+    if (glyphCanvas.width < width || glyphCanvas.height < height) {
+      glyphCanvas.width = Math.max(glyphCanvas.width, width);
+      glyphCanvas.height = Math.max(glyphCanvas.height, height);
+    }
+    return glyphContext;
+  }
+
+  // Draws into the target's pixels (0xAARRGGBB words at pixels, stride words
+  // a row) and writes x, y of each pixel set into drawn; returns how many.
+  page.textOut = function (pixels, width, height, stride, x, y, face, cellHeight, averageWidth, text,
+    colour, drawn, drawnSize) {
+    const l = layout(face, cellHeight, averageWidth, text);
+    if (!l.chars.length) return 0;
+    // Glyphs may reach beyond their cells.
+    const pad = Math.ceil(l.px / 2) + 2;
+    const w = l.width + 2 * pad, h = l.height + 2 * pad;
+    const g = glyphSurface(w, h);
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.clearRect(0, 0, w, h);
+    g.font = l.px + 'px ' + l.fam;
+    g.fillStyle = '#000';
+    g.textBaseline = 'alphabetic';
+    for (let i = 0; i < l.chars.length; ++i) {
+      g.setTransform(l.scale, 0, 0, 1, pad + l.positions[i], 0);
+      g.fillText(l.chars[i], 0, pad + l.ascent);
+    }
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    const coverage = g.getImageData(0, 0, w, h).data;
+    const base = pixels >> 2, out = drawn >> 2;
+    let n = 0;
+    for (let j = 0; j < h; ++j) {
+      const ty = y - pad + j;
+      if (ty < 0 || ty >= height) continue;
+      for (let i = 0; i < w; ++i) {
+        if (coverage[(j * w + i) * 4 + 3] < GLYPH_COVERAGE) continue;
+        const tx = x - pad + i;
+        if (tx < 0 || tx >= width) continue;
+        HEAPU32[base + ty * stride + tx] = colour;
+        if (n < drawnSize) {
+          HEAP32[out + 2 * n] = tx;
+          HEAP32[out + 2 * n + 1] = ty;
+          ++n;
+        }
+      }
+    }
+    return n;
+  };
+
+  // The font is loaded before the game draws its first text.
+  page.loadFont = function () {
+    if (!document.fonts || !document.fonts.load) return Promise.resolve();
+    return document.fonts.load('16px ' + family(GAME_FACE), '黒').then(function () {}, function () {});
+  };
+
+  // ------------------------------------------------------------ sound
+
+  const sounds = new Map(); // image address -> AudioBuffer, or null when it cannot play
+  let audio = null;
+  let playing = null;
+  const started = [];  // sample rates of the sounds started, in order
+  let skipped = 0;
+
+  function little(bytes, at, size) {
+    let v = 0;
+    for (let i = size - 1; i >= 0; --i) v = v * 256 + bytes[at + i];
+    return v;
+  }
+
+  function tag(bytes, at) { return String.fromCharCode(bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]); }
+
+  // A PCM image: 8-bit unsigned or 16-bit signed, one or two channels.
+  function parseWave(bytes) {
+    if (bytes.length < 12 || tag(bytes, 0) !== 'RIFF' || tag(bytes, 8) !== 'WAVE') return null;
+    let format = null;
+    for (let at = 12; at + 8 <= bytes.length;) {
+      const length = little(bytes, at + 4, 4);
+      if (length > bytes.length - at - 8) return null;
+      const body = at + 8;
+      if (tag(bytes, at) === 'fmt ' && length >= 16) {
+        format = {
+          tag: little(bytes, body, 2), channels: little(bytes, body + 2, 2),
+          rate: little(bytes, body + 4, 4), bits: little(bytes, body + 14, 2),
+        };
+        if (format.tag !== 1 || format.channels < 1 || format.channels > 2 || format.rate === 0 ||
+          (format.bits !== 8 && format.bits !== 16))
+          return null;
+      } else if (tag(bytes, at) === 'data') {
+        return format ? { format, data: bytes.subarray(body, body + length) } : null;
+      }
+      at = body + length + (length & 1);
+    }
+    return null;
+  }
+
+  function makeBuffer(bytes) {
+    const wave = parseWave(bytes);
+    if (!wave) return null;
+    const f = wave.format, frameBytes = f.channels * (f.bits / 8);
+    const frames = Math.floor(wave.data.length / frameBytes);
+    if (!frames) return null;
+    let buffer;
+    try {
+      buffer = new AudioBuffer({ length: frames, numberOfChannels: f.channels, sampleRate: f.rate });
+    } catch (e) {
+      return null;
+    }
+    const view = new DataView(wave.data.buffer, wave.data.byteOffset, wave.data.length);
+    for (let c = 0; c < f.channels; ++c) {
+      const out = buffer.getChannelData(c);
+      for (let i = 0; i < frames; ++i) {
+        const at = i * frameBytes + c * (f.bits / 8);
+        out[i] = f.bits === 8 ? (view.getUint8(at) - 128) / 128 : view.getInt16(at, true) / 32768;
+      }
+    }
+    return buffer;
+  }
+
+  page.soundLoad = function (image, size) {
+    if (!sounds.has(image)) sounds.set(image, makeBuffer(HEAPU8.slice(image, image + size)));
+  };
+
+  page.soundPlay = function (image, size) {
+    page.soundLoad(image, size);
+    const buffer = sounds.get(image);
+    if (!buffer) return;
+    if (!audio || audio.state === 'closed') { ++skipped; return; }
+    const source = audio.createBufferSource();
+    source.buffer = buffer;
+    source.connect(audio.destination);
+    source.start();
+    playing = source;
+    started.push(buffer.sampleRate);
+  };
+
+  page.soundStop = function () {
+    if (!playing) return;
+    try { playing.stop(); } catch (e) { /* already ended */ }
+    playing = null;
+  };
+
+  function unlockAudio() {
+    try {
+      if (!audio) audio = new AudioContext();
+      if (audio.state === 'suspended') audio.resume().catch(function () {});
+    } catch (e) {
+      audio = null; // no sound on this page
+    }
+  }
+
+  page.soundInstall = function () {
+    for (const type of ['pointerdown', 'keydown', 'touchend'])
+      window.addEventListener(type, unlockAudio, true);
+  };
+
+  page.soundState = function () {
+    return { started: started.slice(), skipped, context: audio ? audio.state : 'none' };
+  };
+
+  // ------------------------------------------------------------ storage
+
+  // The entry's text as UTF-8 into buffer; -1 when there is none, -2 when the
+  // storage cannot be read; a length of size or more means it did not fit.
+  page.storageRead = function (name, buffer, size) {
+    let text;
+    try {
+      text = window.localStorage.getItem(name);
+    } catch (e) {
+      return -2;
+    }
+    if (text === null) return -1;
+    if (text.length >= size) return size;
+    const bytes = lengthBytesUTF8(text);
+    if (bytes >= size) return size;
+    stringToUTF8(text, buffer, size);
+    return bytes;
+  };
+
+  page.storageWrite = function (name, text) {
+    try {
+      window.localStorage.setItem(name, text);
+      return 1;
+    } catch (e) {
+      return 0; // unavailable or full
+    }
+  };
+})(KolvanePage);

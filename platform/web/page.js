@@ -1,0 +1,415 @@
+// The page of the browser backend: everything the browser shows and hears.
+// The game (platform_web.cpp) calls the functions at the bottom through
+// EM_JS; the page never calls the game while it runs. Browser events go into
+// one queue, timers only mark themselves due, and the game's message loop,
+// asleep in wait(), is woken to take them (at once, inside the event, so that
+// a menu opens with its check marks set and closing the page saves).
+//
+// The rest of the page: menu.js (the menu bar), modal.js (message boxes and
+// dialogs), media.js (text, sound, storage). All of it lives in KolvanePage.
+var KolvanePage = (function () {
+  'use strict';
+
+  // Event codes, as in platform_web.cpp.
+  const EV_MOUSE = 1, EV_KEY = 2, EV_SIZE = 3, EV_COMMAND = 4, EV_MENU_OPEN = 5, EV_CLOSE = 6,
+    EV_BOX = 7, EV_DIALOG = 8;
+  const WM_MOUSEMOVE = 512, WM_LBUTTONDOWN = 513, WM_LBUTTONUP = 514, WM_LBUTTONDBLCLK = 515,
+    WM_RBUTTONDOWN = 516, WM_RBUTTONUP = 517, WM_RBUTTONDBLCLK = 518;
+
+  const page = {
+    EV_MOUSE, EV_KEY, EV_SIZE, EV_COMMAND, EV_MENU_OPEN, EV_CLOSE, EV_BOX, EV_DIALOG,
+  };
+
+  const queue = [];
+  const timers = new Map(); // id -> { handle, due }
+  let waiter = null;
+  let windowShown = false;
+  let windowGone = false;
+  let ended = false;
+  let fixedTickValue = null;
+  let canvas = null, context = null;
+  let visibleTexts = [];
+  let timerMessages = 0;
+  let firstPicture = null;
+  let presents = 0;
+
+  function wake() {
+    const w = waiter;
+    if (w) {
+      // Cleared first: what the game does now may queue more, which must
+      // not wake it a second time.
+      waiter = null;
+      w();
+    }
+  }
+
+  function push(type, a, b, c) {
+    if (ended) return;
+    queue.push([type, a | 0, b | 0, c | 0]);
+    wake();
+  }
+  page.push = push;
+
+  // Moves and sizes replace one still waiting, as the classic loop merges them.
+  function pushMerged(type, message, a, b, c) {
+    const last = queue[queue.length - 1];
+    if (last && last[0] === type && (type !== EV_MOUSE || (last[1] === message && message === WM_MOUSEMOVE))) {
+      last[1] = a | 0; last[2] = b | 0; last[3] = c | 0;
+      return;
+    }
+    push(type, a, b, c);
+  }
+
+  // ------------------------------------------------------------ the loop's side
+
+  page.nextEvent = function (pointer) {
+    const e = queue.shift();
+    if (!e) return 0;
+    const at = pointer >> 2;
+    for (let i = 0; i < 4; ++i) HEAP32[at + i] = e[i];
+    return 1;
+  };
+
+  page.nextTimer = function () {
+    // (No destructuring here: the toolchain's JavaScript optimizer breaks it.)
+    for (const id of timers.keys()) {
+      const timer = timers.get(id);
+      if (timer.due) {
+        timer.due = false;
+        if (!windowGone) ++timerMessages;
+        return id;
+      }
+    }
+    return 0;
+  };
+
+  function anyTimerDue() {
+    for (const timer of timers.values()) if (timer.due) return true;
+    return false;
+  }
+
+  page.wait = function (wakeUp) {
+    if (queue.length || anyTimerDue()) wakeUp();
+    else waiter = wakeUp;
+  };
+
+  page.setTimer = function (id, milliseconds) {
+    page.killTimer(id);
+    const timer = { due: false, handle: 0 };
+    timer.handle = setInterval(function () { timer.due = true; wake(); }, milliseconds);
+    timers.set(id, timer);
+  };
+
+  page.killTimer = function (id) {
+    const timer = timers.get(id);
+    if (!timer) return;
+    clearInterval(timer.handle);
+    timers.delete(id);
+  };
+
+  // ------------------------------------------------------------ start and end
+
+  // ?tick=N fixes the tick count the game seeds its random numbers from, so
+  // that tests can replay a game; nothing else reads the address.
+  function readQuery() {
+    const tick = new URLSearchParams(location.search).get('tick');
+    if (tick !== null && /^[0-9]{1,10}$/.test(tick) && Number(tick) <= 0xFFFFFFFF) fixedTickValue = Number(tick);
+  }
+
+  page.startup = function () {
+    readQuery();
+    canvas = document.getElementById('kv-screen');
+    context = canvas.getContext('2d', { alpha: false });
+    page.menuInstall();
+    page.soundInstall();
+    installInput();
+  };
+
+  page.shutdown = function () {
+    for (const id of Array.from(timers.keys())) page.killTimer(id);
+    queue.length = 0;
+    showEnded();
+  };
+
+  function showEnded() {
+    if (ended) return;
+    ended = true;
+    page.closeAllMenus();
+    document.body.classList.remove('kv-shown');
+    document.body.classList.add('kv-ended');
+  }
+  page.showEnded = showEnded;
+
+  page.fixedTick = function (pointer) {
+    if (fixedTickValue === null) return 0;
+    HEAPU32[pointer >> 2] = fixedTickValue;
+    return 1;
+  };
+
+  page.clock = function () { return performance.timeOrigin + performance.now(); };
+
+  page.desktopSize = function (pointer) {
+    HEAP32[pointer >> 2] = screen.width | 0;
+    HEAP32[(pointer >> 2) + 1] = screen.height | 0;
+  };
+
+  // The client area is the viewport below the menu bar.
+  function clientSize() {
+    const root = document.documentElement;
+    return [Math.max(1, root.clientWidth), Math.max(1, root.clientHeight - page.menuBarHeight())];
+  }
+
+  page.clientSize = function (pointer) {
+    const size = clientSize();
+    HEAP32[pointer >> 2] = size[0];
+    HEAP32[(pointer >> 2) + 1] = size[1];
+  };
+
+  page.clientOrigin = function (pointer) {
+    const r = canvas.getBoundingClientRect();
+    HEAP32[pointer >> 2] = Math.round(r.left + window.screenX);
+    HEAP32[(pointer >> 2) + 1] = Math.round(r.top + window.screenY);
+  };
+
+  // ------------------------------------------------------------ the window
+
+  let iconUrl = '';
+  page.iconUrl = function () { return iconUrl; };
+
+  page.createWindow = function (title, icon) {
+    document.title = title;
+    windowGone = false;
+    if (icon.length) {
+      iconUrl = URL.createObjectURL(new Blob([icon], { type: 'image/png' }));
+      const link = document.createElement('link');
+      link.rel = 'icon';
+      link.href = iconUrl;
+      document.head.appendChild(link);
+    }
+  };
+
+  page.showWindow = function () {
+    windowShown = true;
+    document.body.classList.add('kv-shown');
+  };
+
+  page.destroyWindow = function () {
+    windowGone = true;
+    windowShown = false;
+    page.closeAllMenus();
+    document.body.classList.remove('kv-shown');
+  };
+
+  page.present = function (pointer, width, height) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      canvas.style.width = width + 'px';
+      canvas.style.height = height + 'px';
+    }
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
+    context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    ++presents;
+    if (firstPicture === null) firstPicture = performance.now();
+  };
+
+  page.setVisibleTexts = function (json) { visibleTexts = JSON.parse(json); };
+
+  page.setCursor = function (wait) { document.body.classList.toggle('kv-wait', !!wait); };
+
+  // ------------------------------------------------------------ input
+
+  const VK_BY_CODE = {
+    Backspace: 8, Tab: 9, Enter: 13, NumpadEnter: 13, ShiftLeft: 16, ShiftRight: 16,
+    ControlLeft: 17, ControlRight: 17, Pause: 19, CapsLock: 20, KanaMode: 0x15, Lang1: 0x15,
+    Lang2: 0x19, Convert: 0x1C, NonConvert: 0x1D, Escape: 27, Space: 32, PageUp: 33, PageDown: 34,
+    End: 35, Home: 36, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Insert: 45,
+    Delete: 46, MetaLeft: 0x5B, MetaRight: 0x5C, ContextMenu: 0x5D, NumpadMultiply: 106,
+    NumpadAdd: 107, NumpadSubtract: 109, NumpadDivide: 111, NumLock: 144, ScrollLock: 145,
+    Semicolon: 0xBA, Equal: 0xBB, Comma: 0xBC, Minus: 0xBD, Period: 0xBE, Slash: 0xBF,
+    Backquote: 0xC0, BracketLeft: 0xDB, Backslash: 0xDC, IntlYen: 0xDC, BracketRight: 0xDD,
+    Quote: 0xDE, IntlBackslash: 0xE2, IntlRo: 0xE2,
+  };
+  // The keypad without NumLock gives the keys printed under the digits.
+  const VK_BY_KEY = {
+    Insert: 45, End: 35, ArrowDown: 40, PageDown: 34, ArrowLeft: 37, Clear: 12, ArrowRight: 39,
+    Home: 36, ArrowUp: 38, PageUp: 33, Delete: 46,
+  };
+
+  // The Windows virtual-key code of a key, 0 for keys the window never gets
+  // as a plain key press (Alt and F10 belong to the menu).
+  function virtualKey(e) {
+    const code = e.code || '';
+    let m = /^Key([A-Z])$/.exec(code);
+    if (m) return m[1].charCodeAt(0);
+    m = /^Digit([0-9])$/.exec(code);
+    if (m) return 48 + Number(m[1]);
+    m = /^Numpad([0-9])$/.exec(code);
+    if (m) return /^[0-9]$/.test(e.key) ? 96 + Number(m[1]) : (VK_BY_KEY[e.key] || 0);
+    if (code === 'NumpadDecimal') return e.key === 'Delete' ? 46 : 110;
+    m = /^F([0-9]{1,2})$/.exec(code);
+    if (m) {
+      const n = Number(m[1]);
+      return n >= 1 && n <= 24 && n !== 10 ? 111 + n : 0;
+    }
+    return VK_BY_CODE[code] || 0;
+  }
+  page.virtualKey = virtualKey;
+
+  // Keys whose browser action (scrolling, moving the focus, going back) the
+  // game's window would not have; function keys and shortcuts with Control
+  // keep theirs.
+  function keepFromBrowser(e, key) {
+    if (e.ctrlKey || e.metaKey) return false;
+    if (key >= 112 && key <= 135) return false;
+    return true;
+  }
+
+  function mouseFlags(e) {
+    let flags = 0;
+    if (e.buttons & 1) flags |= 0x1;
+    if (e.buttons & 2) flags |= 0x2;
+    if (e.shiftKey) flags |= 0x4;
+    if (e.ctrlKey) flags |= 0x8;
+    if (e.buttons & 4) flags |= 0x10;
+    return flags;
+  }
+
+  function clientPoint(e) {
+    const r = canvas.getBoundingClientRect();
+    const x = Math.floor(e.clientX - r.left), y = Math.floor(e.clientY - r.top);
+    return ((y & 0xFFFF) << 16) | (x & 0xFFFF);
+  }
+
+  function windowTakesInput() {
+    return windowShown && !ended && !page.modalOpen();
+  }
+
+  let altAlone = false;
+
+  function onKeyDown(e) {
+    if (!windowShown || ended || e.isComposing) return;
+    if (e.code !== 'AltLeft' && e.code !== 'AltRight') altAlone = false;
+    if (page.modalOpen()) { page.modalKey(e); return; }
+    if (page.menuKey(e)) { e.preventDefault(); return; }
+    if (e.code === 'AltLeft' || e.code === 'AltRight') {
+      altAlone = !e.repeat;
+      e.preventDefault();
+      return;
+    }
+    if (e.altKey) {
+      // System keys: the menu's access letters; nothing else reaches the window.
+      if (page.menuAccess(e)) e.preventDefault();
+      return;
+    }
+    if (e.code === 'F10') {
+      page.menuBarMode();
+      e.preventDefault();
+      return;
+    }
+    const key = virtualKey(e);
+    if (!key) return;
+    if (keepFromBrowser(e, key)) e.preventDefault();
+    push(EV_KEY, key, 1 | (e.repeat ? 1 << 30 : 0), 0);
+  }
+
+  function onKeyUp(e) {
+    if (!windowShown || ended) return;
+    if ((e.code === 'AltLeft' || e.code === 'AltRight') && altAlone) {
+      altAlone = false;
+      if (!page.modalOpen()) page.menuBarMode();
+      e.preventDefault();
+    }
+  }
+
+  function onMouseMove(e) {
+    if (!windowTakesInput() || page.menuOpen()) return;
+    pushMerged(EV_MOUSE, WM_MOUSEMOVE, WM_MOUSEMOVE, mouseFlags(e), clientPoint(e));
+  }
+
+  function onMouseDown(e) {
+    e.preventDefault();
+    if (!windowTakesInput()) return;
+    // The classic window's second press of a quick pair is a double click.
+    const second = e.detail > 1 && e.detail % 2 === 0;
+    let message = 0;
+    if (e.button === 0) message = second ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+    else if (e.button === 2) message = second ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
+    if (message) push(EV_MOUSE, message, mouseFlags(e), clientPoint(e));
+  }
+
+  function onMouseUp(e) {
+    if (!windowTakesInput()) return;
+    let message = 0;
+    if (e.button === 0) message = WM_LBUTTONUP;
+    else if (e.button === 2) message = WM_RBUTTONUP;
+    if (message) push(EV_MOUSE, message, mouseFlags(e), clientPoint(e));
+  }
+
+  let lastSize = [0, 0];
+  function onResize() {
+    if (ended) return;
+    const size = clientSize();
+    if (size[0] === lastSize[0] && size[1] === lastSize[1]) return;
+    lastSize = size;
+    page.closeAllMenus();
+    pushMerged(EV_SIZE, 0, size[0], size[1], 0);
+    page.modalPlace();
+  }
+
+  function installInput() {
+    document.addEventListener('keydown', onKeyDown, true);
+    document.addEventListener('keyup', onKeyUp, true);
+    canvas.addEventListener('mousemove', onMouseMove);
+    canvas.addEventListener('mousedown', onMouseDown);
+    canvas.addEventListener('mouseup', onMouseUp);
+    // The right button marks squares; the page's own menu never opens.
+    document.addEventListener('contextmenu', function (e) {
+      if (!(e.target instanceof HTMLInputElement)) e.preventDefault();
+    });
+    window.addEventListener('resize', onResize);
+    lastSize = clientSize();
+    // Closing or leaving the page closes the window, which saves the settings.
+    window.addEventListener('pagehide', function () {
+      if (windowShown && !windowGone) push(EV_CLOSE, 0, 0, 0);
+      showEnded();
+    });
+    // A page brought back from the browser's cache has no game left in it.
+    window.addEventListener('pageshow', function (e) { if (e.persisted) location.reload(); });
+  }
+
+  // ------------------------------------------------------------ for tests
+
+  // What a player sees, read-only: the texts the window shows with their
+  // boxes, the open box or dialog, the menu, sounds started, and how many
+  // timer messages the game has had (to wait a number of ticks).
+  page.state = function () {
+    return {
+      shown: windowShown,
+      ended: ended,
+      client: clientSize(),
+      canvas: canvas ? [canvas.width, canvas.height] : [0, 0],
+      texts: visibleTexts.filter(function (t) { return t.whole; }).map(function (t) { return t.text; }),
+      textBoxes: visibleTexts.map(function (t) { return { text: t.text, left: t.left, top: t.top, right: t.right, bottom: t.bottom }; }),
+      timerMessages: timerMessages,
+      presents: presents,
+      firstPicture: firstPicture,
+      box: page.boxState(),
+      dialog: page.dialogState(),
+      menu: page.menuState(),
+      sounds: page.soundState(),
+    };
+  };
+
+  return page;
+})();
+
+window.kolvaneState = function () { return KolvanePage.state(); };
+
+// The game starts once its font is there, so that its first picture has the
+// right letters; a font that fails to load leaves the browser's own.
+Module['preRun'] = [function () {
+  addRunDependency('kolvane-font');
+  KolvanePage.loadFont().then(function () { removeRunDependency('kolvane-font'); });
+}];
+Module['onAbort'] = function () { KolvanePage.showEnded(); };

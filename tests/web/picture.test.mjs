@@ -1,0 +1,72 @@
+// The page shows the desktop's picture: the no-game scene equals the
+// headless backend's pixel for pixel outside text, its texts are drawn in
+// the game font, and a resize of the viewport rescales both the picture and
+// the hit testing.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import {
+  canvasPixels, clickSquare, differencesOutsideText, headlessPicture, launchBrowser, moveNumber,
+  openGame, pixelAt, readBoard, startServer, state, waitFor,
+} from './support.mjs';
+
+let server, browser;
+before(async () => { server = await startServer(); browser = await launchBrowser(); });
+after(async () => { await browser.close(); await server.close(); });
+
+async function assertSameAsHeadless(page) {
+  const s = await state(page);
+  assert.deepEqual(s.canvas, s.client, 'the canvas is the client area');
+  const canvas = await canvasPixels(page);
+  const headless = headlessPicture('no-game', canvas.width, canvas.height);
+  assert.equal(headless.width, canvas.width);
+  assert.equal(headless.height, canvas.height);
+  const { compared, differing } = differencesOutsideText(canvas, headless, s.textBoxes);
+  assert.deepEqual(differing.slice(0, 5), [], differing.length + ' pixels differ');
+  // The text boxes leave most of the picture to compare.
+  assert.ok(compared > canvas.width * canvas.height * 3 / 4, 'compared ' + compared);
+  return { s, canvas };
+}
+
+test('the page opens on the no-game scene, the headless picture outside text', async () => {
+  const page = await openGame(browser, server.url, { width: 800, height: 600 });
+  const { s, canvas } = await assertSameAsHeadless(page);
+  assert.deepEqual(s.client, [800, 600 - 20]);
+  assert.deepEqual(s.texts.filter(t => !/^[○Ｘ]$/.test(t)),
+    ['★★Kolvane★★', '<騎士級>', ' 2石:人間', ' 2石: CPU', '残り地雷 30']);
+  assert.equal(s.texts.filter(t => t === '○').length, 12, 'the revealed centre block');
+  // The text is there, in the game font, without blended edges.
+  assert.ok(await page.evaluate(() => document.fonts.check('16px "ＭＳ ゴシック"', '黒')));
+  const title = s.textBoxes.find(b => b.text === '★★Kolvane★★');
+  let black = 0, other = 0;
+  for (let y = title.top; y < title.bottom; ++y)
+    for (let x = title.left; x < title.right; ++x) {
+      const p = pixelAt(canvas, x, y);
+      if (p.join() === '0,0,0') ++black;
+      else if (p.join() !== '0,128,128') ++other;
+    }
+  assert.ok(black > 200, 'black text pixels: ' + black);
+  assert.equal(other, 0, 'only text and background colours');
+  assert.equal(await page.title(), 'Kolvane for Windows 95');
+  assert.deepEqual(page.problems, []);
+});
+
+test('a resize of the viewport rescales the picture and the hit testing', async () => {
+  const page = await openGame(browser, server.url, { width: 640, height: 460, query: '?tick=2' });
+  assert.deepEqual((await state(page)).client, [640, 440]);
+  await page.setViewport({ width: 1023, height: 717 });
+  await waitFor(page, () => kolvaneState().canvas.join() === '1023,697');
+  await assertSameAsHeadless(page);
+
+  // One of black's openings, clicked at the new scale (no mine there at tick 2).
+  await page.mouse.click(5, 300); // a click on the picture starts a game
+  await waitFor(page, () => kolvaneState().texts.includes('次は 1 手目'));
+  const before = await readBoard(page);
+  assert.deepEqual(before.slice(2, 6), ['--------', '---OX---', '---XO---', '--------']);
+  await clickSquare(page, 4, 3);
+  await waitFor(page, () => !kolvaneState().texts.includes('次は 1 手目'));
+  const after = await readBoard(page);
+  assert.equal(after[2][3], 'X', 'the stone is on the clicked square: ' + after.join('/'));
+  assert.ok(moveNumber(await state(page)) >= 2);
+  assert.deepEqual(page.problems, []);
+});

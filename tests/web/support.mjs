@@ -1,0 +1,218 @@
+// What the browser tests share: a static server for the site on a free port
+// of 127.0.0.1, Debian's Chromium started headless through puppeteer-core,
+// and ways to read the page as a player sees it (the texts the window shows,
+// the canvas' pixels, the boxes and dialogs) and to act on the board.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const SITE = process.env.KOLVANE_SITE || path.resolve(import.meta.dirname || path.dirname(new URL(import.meta.url).pathname), '../../build-web/site');
+const SCENE_DUMP = process.env.KOLVANE_SCENE_DUMP || '';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm', '.woff2': 'font/woff2', '.txt': 'text/plain; charset=utf-8',
+};
+
+export function startServer(root = SITE) {
+  const server = http.createServer(function (request, response) {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.resolve(root, '.' + (name.endsWith('/') ? name + 'index.html' : name));
+    if (!file.startsWith(path.resolve(root) + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise(function (resolve) {
+    server.listen(0, '127.0.0.1', function () {
+      resolve({ url: 'http://127.0.0.1:' + server.address().port + '/', close: () => new Promise(r => server.close(r)) });
+    });
+  });
+}
+
+function chromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    const file = path.join(dir, 'chromium');
+    if (dir && fs.existsSync(file)) return file;
+  }
+  throw new Error('no chromium on PATH (or set CHROMIUM)');
+}
+
+// A fresh profile each time, so that storage starts empty.
+export async function launchBrowser() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kolvane-chromium-'));
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--disable-quic', '--disable-dev-shm-usage',
+    '--user-data-dir=' + profile];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: chromium(), headless: true, args });
+  const close = browser.close.bind(browser);
+  browser.close = async function () {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// Opens the page and waits for its first picture; page errors and console
+// errors are collected in page.problems.
+export async function openGame(browser, url, { width = 800, height = 600, query = '', page = null } = {}) {
+  if (!page) {
+    page = await browser.newPage();
+    page.problems = [];
+    page.on('pageerror', e => page.problems.push('page error: ' + e.message));
+    page.on('console', m => { if (m.type() === 'error') page.problems.push('console: ' + m.text()); });
+  }
+  await page.setViewport({ width, height });
+  await page.goto(url + query);
+  await page.waitForFunction(() => window.kolvaneState && kolvaneState().shown && kolvaneState().presents > 0);
+  return page;
+}
+
+export function state(page) { return page.evaluate(() => kolvaneState()); }
+
+export function waitFor(page, predicate, ...args) {
+  return page.waitForFunction(predicate, { polling: 20, timeout: 60000 }, ...args);
+}
+
+// Waits until the game has had n more timer messages.
+export async function waitTicks(page, n) {
+  const from = (await state(page)).timerMessages;
+  await waitFor(page, (target) => kolvaneState().timerMessages >= target, from + n);
+}
+
+export async function waitForText(page, text) {
+  await waitFor(page, (t) => kolvaneState().texts.includes(t), text);
+}
+
+// "次は 5 手目" gives 5; 0 before a game, -1 after one.
+export function moveNumber(s) {
+  if (s.texts.includes('終局です')) return -1;
+  for (const t of s.texts) {
+    const m = /^次は (\d+) 手目$/.exec(t);
+    if (m) return Number(m[1]);
+  }
+  return 0;
+}
+
+// A square's logical point scaled to the client as the game scales it:
+// (x * width) / 640 and (y * height) / 440, truncated.
+export function clientPoint(s, x, y) {
+  return [Math.trunc((x * s.canvas[0]) / 640), Math.trunc((y * s.canvas[1]) / 440)];
+}
+
+// The page point of a square's centre (the canvas sits below the menu bar).
+export async function squarePoint(page, column, row, s = null) {
+  s = s || await state(page);
+  const [x, y] = clientPoint(s, 40 * column + 30, 40 * row + 40);
+  const top = await page.evaluate(() => document.getElementById('kv-screen').getBoundingClientRect().top);
+  return [x, y + top];
+}
+
+export async function clickSquare(page, column, row, button = 'left') {
+  const [x, y] = await squarePoint(page, column, row);
+  await page.mouse.move(x, y);
+  await page.mouse.click(x, y, { button });
+}
+
+// The canvas' pixels as RGBA bytes.
+export async function canvasPixels(page) {
+  const data = await page.evaluate(() => {
+    const c = document.getElementById('kv-screen');
+    const bytes = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return { width: c.width, height: c.height, base64: btoa(s) };
+  });
+  return { width: data.width, height: data.height, rgba: Buffer.from(data.base64, 'base64') };
+}
+
+export function pixelAt(picture, x, y) {
+  const i = 4 * (y * picture.width + x);
+  return [picture.rgba[i], picture.rgba[i + 1], picture.rgba[i + 2]];
+}
+
+const SAME = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+export const GREEN = [0, 255, 0], CYAN = [0, 255, 255], BLACK = [0, 0, 0], WHITE = [255, 255, 255];
+
+// What each square shows, by the colour most pixels of a line across its
+// stone box have (a stone's number or a mark covers only a few): 'X' black,
+// 'O' white, '+' legal (cyan), '-' empty.
+export async function readBoard(page) {
+  const s = await state(page);
+  const picture = await canvasPixels(page);
+  const rows = [];
+  for (let row = 1; row <= 8; ++row) {
+    let line = '';
+    for (let column = 1; column <= 8; ++column) {
+      const cx = 40 * column + 30, cy = 40 * row + 40;
+      const [left, y] = clientPoint(s, cx - 12, cy - 4);
+      const [right] = clientPoint(s, cx + 12, cy - 4);
+      const counts = { X: 0, O: 0, '+': 0, '-': 0 };
+      for (let x = left; x <= right; ++x) {
+        const p = pixelAt(picture, x, y);
+        if (SAME(p, BLACK)) ++counts.X;
+        else if (SAME(p, WHITE)) ++counts.O;
+        else if (SAME(p, CYAN)) ++counts['+'];
+        else if (SAME(p, GREEN)) ++counts['-'];
+      }
+      line += Object.keys(counts).reduce((a, b) => (counts[b] > counts[a] ? b : a));
+    }
+    rows.push(line);
+  }
+  return rows;
+}
+
+// The headless backend's picture of a scene at a client size, from the
+// native build's scene_dump_headless.
+export function headlessPicture(scene, width, height) {
+  if (!SCENE_DUMP || !fs.existsSync(SCENE_DUMP)) throw new Error('KOLVANE_SCENE_DUMP names no scene_dump_headless: ' + SCENE_DUMP);
+  const out = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'kolvane-scene-')), 'scene.ppm');
+  execFileSync(SCENE_DUMP, [scene, String(width), String(height), out]);
+  const data = fs.readFileSync(out);
+  fs.rmSync(path.dirname(out), { recursive: true, force: true });
+  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(data.subarray(0, 40).toString('latin1'));
+  if (!header) throw new Error('not a picture: ' + out);
+  return { width: Number(header[1]), height: Number(header[2]), rgb: data.subarray(header[0].length) };
+}
+
+// Pixels that differ outside the boxes where the page drew text (a glyph
+// may reach a pixel past its box).
+export function differencesOutsideText(canvas, headless, boxes) {
+  const inText = (x, y) => boxes.some(b => x >= b.left - 1 && x <= b.right && y >= b.top - 1 && y <= b.bottom);
+  let compared = 0;
+  const differing = [];
+  for (let y = 0; y < canvas.height; ++y) {
+    for (let x = 0; x < canvas.width; ++x) {
+      if (inText(x, y)) continue;
+      ++compared;
+      const i = 4 * (y * canvas.width + x), j = 3 * (y * headless.width + x);
+      if (canvas.rgba[i] !== headless.rgb[j] || canvas.rgba[i + 1] !== headless.rgb[j + 1] || canvas.rgba[i + 2] !== headless.rgb[j + 2])
+        differing.push([x, y]);
+    }
+  }
+  return { compared, differing };
+}
+
+export async function pressBoxButton(page, label) {
+  const buttons = await page.$$('.kv-box .kv-button');
+  for (const b of buttons) {
+    if ((await b.evaluate(e => e.textContent)) === label) {
+      await b.click();
+      return;
+    }
+  }
+  throw new Error('no box button ' + label);
+}
+
+export async function chooseMenu(page, titleIndex, command) {
+  await page.click('.kv-menu-title:nth-child(' + (titleIndex + 1) + ')');
+  await page.click('.kv-item[data-command="' + command + '"]');
+}
