@@ -261,13 +261,16 @@
     }
     if (text === null) return -1;
     if (text.length >= size) return size;
-    const bytes = lengthBytesUTF8(text);
-    if (bytes >= size) return size;
-    stringToUTF8(text, buffer, size);
-    return bytes;
+    // Any string at all: characters that are no text (a lone surrogate)
+    // become replacement characters, and a NUL stays a byte of the file.
+    const bytes = new TextEncoder().encode(text);
+    if (bytes.length >= size) return size;
+    HEAPU8.set(bytes, buffer);
+    return bytes.length;
   };
 
-  page.storageWrite = function (name, text) {
+  page.storageWrite = function (name, pointer, length) {
+    const text = new TextDecoder().decode(HEAPU8.subarray(pointer, pointer + length));
     try {
       window.localStorage.setItem(name, text);
       return 1;

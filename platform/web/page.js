@@ -390,7 +390,7 @@ var KolvanePage = (function () {
       client: clientSize(),
       canvas: canvas ? [canvas.width, canvas.height] : [0, 0],
       texts: visibleTexts.filter(function (t) { return t.whole; }).map(function (t) { return t.text; }),
-      textBoxes: visibleTexts.map(function (t) { return { text: t.text, left: t.left, top: t.top, right: t.right, bottom: t.bottom }; }),
+      textBoxes: visibleTexts.map(function (t) { return { text: t.text, left: t.left, top: t.top, right: t.right, bottom: t.bottom, whole: t.whole }; }),
       timerMessages: timerMessages,
       presents: presents,
       firstPicture: firstPicture,

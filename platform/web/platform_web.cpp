@@ -147,7 +147,7 @@ EM_JS(int, WebStorageRead, (const char* name, char* buffer, int size), {
     return KolvanePage.storageRead(UTF8ToString(name), buffer, size);
 });
 EM_JS(int, WebStorageWrite, (const char* name, const char* text, int length), {
-    return KolvanePage.storageWrite(UTF8ToString(name), UTF8ToString(text, length));
+    return KolvanePage.storageWrite(UTF8ToString(name), text, length);
 });
 EM_JS(void, WebSoundLoad, (const std::uint8_t* image, std::size_t size), {
     KolvanePage.soundLoad(image, size);
@@ -716,11 +716,13 @@ void PlatformTextOut(DrawTarget target, int x, int y, const char* face, int cell
     drawn.glyphPixels.resize(2 * static_cast<std::size_t>(std::max(count, 0)));
     BackendTargetDrawn(target);
     if (drawn.glyphPixels.empty()) return;
-    // The same text drawn again at the same place replaces its record.
-    auto same = [&](const DrawnText& t) {
-        return t.text == drawn.text && t.box.left == drawn.box.left && t.box.top == drawn.box.top;
+    // A text drawn over another replaces its record: the older one's glyphs
+    // may all still be there (" 9" under "29") without being what is shown.
+    auto under = [&](const DrawnText& t) {
+        return t.box.left < drawn.box.right && drawn.box.left < t.box.right &&
+               t.box.top < drawn.box.bottom && drawn.box.top < t.box.bottom;
     };
-    target->texts.erase(std::remove_if(target->texts.begin(), target->texts.end(), same),
+    target->texts.erase(std::remove_if(target->texts.begin(), target->texts.end(), under),
                         target->texts.end());
     // Texts drawn over and over without being shown must not pile up.
     if (target->texts.size() >= MAX_TEXTS_KEPT) ForgetOverdrawnTexts(*target);

@@ -63,13 +63,26 @@ export async function launchBrowser() {
 
 // Opens the page and waits for its first picture; page errors and console
 // errors are collected in page.problems.
+export function withProblems(page) {
+  if (page.problems) return page;
+  page.problems = [];
+  page.on('pageerror', e => page.problems.push('page error: ' + e.message));
+  page.on('console', m => { if (m.type() === 'error') page.problems.push('console: ' + m.text()); });
+  return page;
+}
+
+// A page of its own browser context: storage starts empty and is kept
+// across reloads of that page only.
+export async function newPage(browser) {
+  const context = await browser.createBrowserContext();
+  const page = withProblems(await context.newPage());
+  const close = page.close.bind(page);
+  page.close = async function () { await close(); await context.close(); };
+  return page;
+}
+
 export async function openGame(browser, url, { width = 800, height = 600, query = '', page = null } = {}) {
-  if (!page) {
-    page = await browser.newPage();
-    page.problems = [];
-    page.on('pageerror', e => page.problems.push('page error: ' + e.message));
-    page.on('console', m => { if (m.type() === 'error') page.problems.push('console: ' + m.text()); });
-  }
+  page = page || await newPage(browser);
   await page.setViewport({ width, height });
   await page.goto(url + query);
   await page.waitForFunction(() => window.kolvaneState && kolvaneState().shown && kolvaneState().presents > 0);
@@ -86,6 +99,17 @@ export function waitFor(page, predicate, ...args) {
 export async function waitTicks(page, n) {
   const from = (await state(page)).timerMessages;
   await waitFor(page, (target) => kolvaneState().timerMessages >= target, from + n);
+}
+
+// Polls until check() gives something true, and returns it.
+export async function until(check, what, timeout = 60000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    await new Promise(r => setTimeout(r, 20));
+  }
 }
 
 export async function waitForText(page, text) {
@@ -145,29 +169,31 @@ export const GREEN = [0, 255, 0], CYAN = [0, 255, 255], BLACK = [0, 0, 0], WHITE
 // What each square shows, by the colour most pixels of a line across its
 // stone box have (a stone's number or a mark covers only a few): 'X' black,
 // 'O' white, '+' legal (cyan), '-' empty.
-export async function readBoard(page) {
-  const s = await state(page);
-  const picture = await canvasPixels(page);
-  const rows = [];
-  for (let row = 1; row <= 8; ++row) {
-    let line = '';
-    for (let column = 1; column <= 8; ++column) {
-      const cx = 40 * column + 30, cy = 40 * row + 40;
-      const [left, y] = clientPoint(s, cx - 12, cy - 4);
-      const [right] = clientPoint(s, cx + 12, cy - 4);
-      const counts = { X: 0, O: 0, '+': 0, '-': 0 };
-      for (let x = left; x <= right; ++x) {
-        const p = pixelAt(picture, x, y);
-        if (SAME(p, BLACK)) ++counts.X;
-        else if (SAME(p, WHITE)) ++counts.O;
-        else if (SAME(p, CYAN)) ++counts['+'];
-        else if (SAME(p, GREEN)) ++counts['-'];
+export function readBoard(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('kv-screen');
+    const picture = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const scale = (x, y) => [Math.trunc((x * c.width) / 640), Math.trunc((y * c.height) / 440)];
+    const colours = { '0,0,0': 'X', '255,255,255': 'O', '0,255,255': '+', '0,255,0': '-' };
+    const rows = [];
+    for (let row = 1; row <= 8; ++row) {
+      let line = '';
+      for (let column = 1; column <= 8; ++column) {
+        const cx = 40 * column + 30, cy = 40 * row + 40;
+        const [left, y] = scale(cx - 12, cy - 4);
+        const [right] = scale(cx + 12, cy - 4);
+        const counts = { X: 0, O: 0, '+': 0, '-': 0 };
+        for (let x = left; x <= right; ++x) {
+          const i = 4 * (y * c.width + x);
+          const kind = colours[picture[i] + ',' + picture[i + 1] + ',' + picture[i + 2]];
+          if (kind) ++counts[kind];
+        }
+        line += Object.keys(counts).reduce((a, b) => (counts[b] > counts[a] ? b : a));
       }
-      line += Object.keys(counts).reduce((a, b) => (counts[b] > counts[a] ? b : a));
+      rows.push(line);
     }
-    rows.push(line);
-  }
-  return rows;
+    return rows;
+  });
 }
 
 // The headless backend's picture of a scene at a client size, from the

@@ -1,0 +1,155 @@
+// Play with the keyboard: Enter starts a game and moves, the arrows and the
+// keypad move the cursor frame, Space marks; the menu by Alt with its access
+// letters and by F10; the confirmation box when starting over mid-game.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import {
+  chooseMenu, launchBrowser, moveNumber, openGame, pressBoxButton, readBoard, startServer, state,
+  until, waitFor,
+} from './support.mjs';
+
+let server, browser;
+before(async () => { server = await startServer(); browser = await launchBrowser(); });
+after(async () => { await browser.close(); await server.close(); });
+
+// The colour of the cursor frame's left edge on a square, or null when the
+// square shows no frame there.
+function frameColour(page, column, row) {
+  return page.evaluate((column, row) => {
+    const c = document.getElementById('kv-screen');
+    const x = Math.trunc(((40 * column + 10) * c.width) / 640) + 1;
+    const y = Math.trunc(((40 * row + 20) * c.height) / 440) + Math.trunc((20 * c.height) / 440);
+    const p = c.getContext('2d').getImageData(x, y, 1, 1).data;
+    return p[0] + ',' + p[1] + ',' + p[2];
+  }, column, row);
+}
+
+const DARK_RED = '128,0,0', RED = '255,0,0';
+
+test('a game by keyboard: Enter, arrows, keypad and Space', async () => {
+  // No mine on d3 at tick 2.
+  const page = await openGame(browser, server.url, { query: '?tick=2' });
+  await page.keyboard.press('Enter'); // starts a game; the cursor comes to (1, 1)
+  await waitFor(page, () => kolvaneState().texts.includes('次は 1 手目'));
+  assert.equal(await frameColour(page, 1, 1), RED, 'a square where black cannot play');
+  for (const key of ['ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowDown', 'ArrowDown']) await page.keyboard.press(key);
+  assert.equal(await frameColour(page, 4, 3), DARK_RED, 'd3 is legal for black');
+  assert.notEqual(await frameColour(page, 1, 1), RED, 'the old frame is gone');
+  await page.keyboard.press('Enter');
+  await waitFor(page, () => kolvaneState().texts.includes('黒番です') && !kolvaneState().texts.includes('次は 1 手目'));
+  assert.equal((await readBoard(page))[2][3], 'X');
+  assert.ok(moveNumber(await state(page)) >= 3, 'the computer has answered');
+
+  // The keypad with NumLock moves as the arrows do; an arrow stops at the edge.
+  const cursorAt = async () => {
+    for (let row = 1; row <= 8; ++row)
+      for (let column = 1; column <= 8; ++column) {
+        const colour = await frameColour(page, column, row);
+        if (colour === RED || colour === DARK_RED) return column + ',' + row;
+      }
+    return 'none';
+  };
+  const start = await cursorAt(); // the computer's square
+  assert.notEqual(start, 'none');
+  for (let i = 0; i < 8; ++i) await page.keyboard.press('Numpad4');
+  for (let i = 0; i < 8; ++i) await page.keyboard.press('Numpad8');
+  assert.equal(await cursorAt(), '1,1');
+  await page.keyboard.press('Numpad6');
+  await page.keyboard.press('Numpad2');
+  assert.equal(await cursorAt(), '2,2');
+
+  // Space marks the empty square under the cursor: "Ｘ", "○", none.
+  const marks = async () => (await state(page)).textBoxes.filter(b => b.whole && (b.text === 'Ｘ' || b.text === '○')).length;
+  const before = await marks();
+  await page.keyboard.press('Space');
+  assert.equal(await marks(), before + 1);
+  assert.ok((await state(page)).texts.includes('Ｘ'));
+  await page.keyboard.press('Space');
+  await page.keyboard.press('Space');
+  assert.equal(await marks(), before);
+  assert.deepEqual(page.problems, []);
+});
+
+test('the menu by keyboard: Alt with access letters, F10 and the arrows, Escape', async () => {
+  const page = await openGame(browser, server.url);
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('KeyO');
+  await page.keyboard.up('Alt');
+  let menu = (await state(page)).menu;
+  assert.equal(menu.open, 1, 'ｵﾌﾟｼｮﾝ(&O) is open');
+  assert.equal(menu.hot, 130, 'its first item is highlighted');
+  assert.deepEqual(menu.checked.sort(), [135, 140], 'the switches as loaded: sound and pass notice on');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  assert.equal((await state(page)).menu.hot, 160);
+  await page.keyboard.press('Enter'); // 着手可能点表示 on
+  await until(async () => (await readBoard(page)).join('').includes('+'), 'the legal squares in cyan');
+  assert.equal((await state(page)).menu.open, -1);
+
+  // F10 gives the bar the keyboard; Right and Down open the next menu.
+  await page.keyboard.press('F10');
+  assert.equal((await state(page)).menu.bar, 0);
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowDown');
+  menu = (await state(page)).menu;
+  assert.equal(menu.open, 1);
+  assert.deepEqual(menu.checked.sort(), [135, 140, 160]);
+  // Escape closes the drop-down, then leaves the bar; keys reach the game again.
+  await page.keyboard.press('Escape');
+  assert.deepEqual([(await state(page)).menu.open, (await state(page)).menu.bar], [-1, 1]);
+  await page.keyboard.press('Escape');
+  assert.equal((await state(page)).menu.bar, -1);
+  await page.keyboard.press('Enter');
+  await waitFor(page, () => kolvaneState().texts.includes('次は 1 手目'));
+
+  // Alt alone, then the access letter of the information menu and Enter: the about box.
+  await page.keyboard.press('Alt');
+  await page.keyboard.press('KeyI');
+  await page.keyboard.press('Enter');
+  await waitFor(page, () => kolvaneState().dialog !== null);
+  assert.equal((await state(page)).dialog.title, 'Kolvaneについて');
+  await page.keyboard.press('Escape');
+  await waitFor(page, () => kolvaneState().dialog === null);
+  assert.deepEqual(page.problems, []);
+});
+
+test('starting over mid-game asks first; Cancel keeps the game, OK starts a new one', async () => {
+  const page = await openGame(browser, server.url, { query: '?tick=2' });
+  await page.keyboard.press('Enter');
+  await waitFor(page, () => kolvaneState().texts.includes('次は 1 手目'));
+  // Move 1 made: starting over needs no question yet.
+  await chooseMenu(page, 0, 110);
+  assert.equal((await state(page)).box, null);
+  for (const key of ['ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowDown', 'ArrowDown', 'Enter']) await page.keyboard.press(key);
+  await waitFor(page, () => kolvaneState().texts.includes('黒番です') && !kolvaneState().texts.includes('次は 1 手目'));
+  const board = await readBoard(page);
+  const move = moveNumber(await state(page));
+
+  for (const [how, answer] of [['mouse', 'キャンセル'], ['keys', 'Escape'], ['mouse', 'OK']]) {
+    if (how === 'mouse') await chooseMenu(page, 0, 110);
+    else {
+      await page.keyboard.down('Alt');
+      await page.keyboard.press('KeyF');
+      await page.keyboard.up('Alt');
+      await page.keyboard.press('KeyG');
+    }
+    await waitFor(page, () => kolvaneState().box !== null);
+    const box = (await state(page)).box;
+    assert.deepEqual([box.caption, box.text, box.buttons], ['試合中止', '最初からやり直しますか？', ['OK', 'キャンセル']]);
+    assert.equal(box.focused, 0, 'OK has the focus');
+    // The box is modal: a click on the board and keys do not reach the game.
+    await page.mouse.click(5, 300);
+    if (how === 'mouse') await pressBoxButton(page, answer);
+    else await page.keyboard.press(answer);
+    await waitFor(page, () => kolvaneState().box === null);
+    if (answer !== 'OK') {
+      assert.equal(moveNumber(await state(page)), move);
+      assert.deepEqual(await readBoard(page), board);
+    }
+  }
+  await waitFor(page, () => kolvaneState().texts.includes('次は 1 手目'));
+  assert.deepEqual((await readBoard(page)).slice(3, 5), ['---OX---', '---XO---']);
+  assert.deepEqual(page.problems, []);
+});
