@@ -219,17 +219,30 @@ var KolvanePage = (function () {
 
   // ------------------------------------------------------------ input
 
+  // Windows virtual-key codes by the key's place on the keyboard, as the
+  // desktop's backend gives them. VK_OEM_1 ;:  VK_OEM_PLUS =+  VK_OEM_COMMA ,<
+  // VK_OEM_MINUS -_  VK_OEM_PERIOD .>  VK_OEM_2 /?  VK_OEM_3 `~  VK_OEM_4 [{
+  // VK_OEM_5 \|  VK_OEM_6 ]}  VK_OEM_7 '"  VK_OEM_102 (the key beside the
+  // left Shift, and the Japanese ろ).
   const VK_BY_CODE = {
-    Backspace: 8, Tab: 9, Enter: 13, NumpadEnter: 13, ShiftLeft: 16, ShiftRight: 16,
-    ControlLeft: 17, ControlRight: 17, Pause: 19, CapsLock: 20, KanaMode: 0x15, Lang1: 0x15,
-    Lang2: 0x19, Convert: 0x1C, NonConvert: 0x1D, Escape: 27, Space: 32, PageUp: 33, PageDown: 34,
-    End: 35, Home: 36, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Insert: 45,
-    Delete: 46, MetaLeft: 0x5B, MetaRight: 0x5C, ContextMenu: 0x5D, NumpadMultiply: 106,
-    NumpadAdd: 107, NumpadSubtract: 109, NumpadDivide: 111, NumLock: 144, ScrollLock: 145,
+    Cancel: 0x03, Backspace: 0x08, Tab: 0x09, Enter: 0x0D, NumpadEnter: 0x0D, ShiftLeft: 0x10,
+    ShiftRight: 0x10, ControlLeft: 0x11, ControlRight: 0x11, Pause: 0x13, CapsLock: 0x14,
+    Lang1: 0x15, Lang2: 0x19, Convert: 0x1C, NonConvert: 0x1D, Escape: 0x1B, Space: 0x20,
+    PageUp: 0x21, PageDown: 0x22, End: 0x23, Home: 0x24, ArrowLeft: 0x25, ArrowUp: 0x26,
+    ArrowRight: 0x27, ArrowDown: 0x28, Select: 0x29, PrintScreen: 0x2C, Insert: 0x2D, Delete: 0x2E,
+    Help: 0x2F, MetaLeft: 0x5B, MetaRight: 0x5C, ContextMenu: 0x5D, Sleep: 0x5F,
+    NumpadMultiply: 0x6A, NumpadAdd: 0x6B, NumpadComma: 0x6C, NumpadSubtract: 0x6D,
+    NumpadDivide: 0x6F, NumLock: 0x90, ScrollLock: 0x91, BrowserBack: 0xA6, BrowserForward: 0xA7,
+    BrowserRefresh: 0xA8, BrowserStop: 0xA9, BrowserSearch: 0xAA, BrowserFavorites: 0xAB,
+    BrowserHome: 0xAC, AudioVolumeMute: 0xAD, AudioVolumeDown: 0xAE, AudioVolumeUp: 0xAF,
+    MediaTrackNext: 0xB0, MediaTrackPrevious: 0xB1, MediaStop: 0xB2, MediaPlayPause: 0xB3,
+    LaunchMail: 0xB4, MediaSelect: 0xB5, LaunchApp1: 0xB6, LaunchApp2: 0xB7,
     Semicolon: 0xBA, Equal: 0xBB, Comma: 0xBC, Minus: 0xBD, Period: 0xBE, Slash: 0xBF,
     Backquote: 0xC0, BracketLeft: 0xDB, Backslash: 0xDC, IntlYen: 0xDC, BracketRight: 0xDD,
-    Quote: 0xDE, IntlBackslash: 0xE2, IntlRo: 0xE2,
+    Quote: 0xDE, IntlBackslash: 0xE2, IntlRo: 0xE2, KanaMode: 0xF2,
   };
+  // Windows' code for a key with no code of its own.
+  const VK_NONE_OF_ITS_OWN = 0xFF;
   // The keypad without NumLock gives the keys printed under the digits.
   const VK_BY_KEY = {
     Insert: 45, End: 35, ArrowDown: 40, PageDown: 34, ArrowLeft: 37, Clear: 12, ArrowRight: 39,
@@ -240,19 +253,19 @@ var KolvanePage = (function () {
   // as a plain key press (Alt and F10 belong to the menu).
   function virtualKey(e) {
     const code = e.code || '';
+    if (code === 'AltLeft' || code === 'AltRight' || code === 'F10') return 0;
+    // Some on-screen keyboards give no place, only the character.
+    if (!code && /^[A-Za-z0-9]$/.test(e.key)) return e.key.toUpperCase().charCodeAt(0);
     let m = /^Key([A-Z])$/.exec(code);
     if (m) return m[1].charCodeAt(0);
     m = /^Digit([0-9])$/.exec(code);
     if (m) return 48 + Number(m[1]);
     m = /^Numpad([0-9])$/.exec(code);
-    if (m) return /^[0-9]$/.test(e.key) ? 96 + Number(m[1]) : (VK_BY_KEY[e.key] || 0);
+    if (m) return /^[0-9]$/.test(e.key) ? 96 + Number(m[1]) : (VK_BY_KEY[e.key] || VK_NONE_OF_ITS_OWN);
     if (code === 'NumpadDecimal') return e.key === 'Delete' ? 46 : 110;
     m = /^F([0-9]{1,2})$/.exec(code);
-    if (m) {
-      const n = Number(m[1]);
-      return n >= 1 && n <= 24 && n !== 10 ? 111 + n : 0;
-    }
-    return VK_BY_CODE[code] || 0;
+    if (m && Number(m[1]) >= 1 && Number(m[1]) <= 24) return 0x6F + Number(m[1]);
+    return VK_BY_CODE[code] || VK_NONE_OF_ITS_OWN;
   }
   page.virtualKey = virtualKey;
 
@@ -261,8 +274,9 @@ var KolvanePage = (function () {
   // keep theirs.
   function keepFromBrowser(e, key) {
     if (e.ctrlKey || e.metaKey) return false;
-    if (key >= 112 && key <= 135) return false;
-    return true;
+    if (key >= 0x70 && key <= 0x87) return false; // F1 to F24
+    if (key >= 0xA6 && key <= 0xB7) return false; // the browser's and the media keys
+    return key !== VK_NONE_OF_ITS_OWN;
   }
 
   function mouseFlags(e) {
@@ -286,6 +300,7 @@ var KolvanePage = (function () {
   }
 
   let altAlone = false;
+  const keysSent = []; // the last key codes the window got, for tests
 
   function onKeyDown(e) {
     if (!windowShown || ended || e.isComposing) return;
@@ -310,6 +325,8 @@ var KolvanePage = (function () {
     const key = virtualKey(e);
     if (!key) return;
     if (keepFromBrowser(e, key)) e.preventDefault();
+    keysSent.push(key);
+    if (keysSent.length > 32) keysSent.shift();
     push(EV_KEY, key, 1 | (e.repeat ? 1 << 30 : 0), 0);
   }
 
@@ -381,8 +398,9 @@ var KolvanePage = (function () {
   // ------------------------------------------------------------ for tests
 
   // What a player sees, read-only: the texts the window shows with their
-  // boxes, the open box or dialog, the menu, sounds started, and how many
-  // timer messages the game has had (to wait a number of ticks).
+  // boxes, the open box or dialog, the menu, sounds started, the last key
+  // codes the window got, and how many timer messages the game has had (to
+  // wait a number of ticks).
   page.state = function () {
     return {
       shown: windowShown,
@@ -392,6 +410,7 @@ var KolvanePage = (function () {
       texts: visibleTexts.filter(function (t) { return t.whole; }).map(function (t) { return t.text; }),
       textBoxes: visibleTexts.map(function (t) { return { text: t.text, left: t.left, top: t.top, right: t.right, bottom: t.bottom, whole: t.whole }; }),
       timerMessages: timerMessages,
+      keys: keysSent.slice(),
       presents: presents,
       firstPicture: firstPicture,
       box: page.boxState(),

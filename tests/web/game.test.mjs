@@ -124,3 +124,23 @@ test('the right button marks empty squares and opens no context menu', async () 
   assert.ok(menus.every(Boolean), 'every context menu was kept closed');
   assert.deepEqual(page.problems, []);
 });
+
+test('the game goes on behind a dialog opened from the menu, as on the desktop', async () => {
+  // Two computers at the weakest level play by themselves.
+  const page = await newPage(browser);
+  await page.evaluateOnNewDocument(() => localStorage.setItem('KOLVANE.INI', '[KOLVANE]\nBLACK=1\nWHITE=1\nLEVEL=0\nMINE=0\n'));
+  await openGame(browser, server.url, { query: '?tick=5', page });
+  const reached = (n) => {
+    const m = kolvaneState().texts.map(t => /^次は (\d+) 手目$/.exec(t)).find(Boolean);
+    return m && Number(m[1]) >= n;
+  };
+  await page.mouse.click(5, 300);
+  await waitFor(page, reached, 3);
+  await chooseMenu(page, 2, 150); // the about box
+  await waitFor(page, () => kolvaneState().dialog !== null);
+  await waitFor(page, reached, moveNumber(await state(page)) + 3);
+  assert.equal((await state(page)).dialog.title, 'Kolvaneについて', 'moves were made with the dialog open');
+  await page.keyboard.press('Enter');
+  await waitFor(page, () => kolvaneState().dialog === null);
+  assert.deepEqual(page.problems, []);
+});

@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-  chooseMenu, launchBrowser, moveNumber, openGame, pressBoxButton, readBoard, startServer, state,
-  until, waitFor,
+  chooseMenu, launchBrowser, moveNumber, openGame, pressBoxButton, pressKey, readBoard, startServer,
+  state, until, waitFor,
 } from './support.mjs';
 
 let server, browser;
@@ -52,12 +52,15 @@ test('a game by keyboard: Enter, arrows, keypad and Space', async () => {
   };
   const start = await cursorAt(); // the computer's square
   assert.notEqual(start, 'none');
-  for (let i = 0; i < 8; ++i) await page.keyboard.press('Numpad4');
-  for (let i = 0; i < 8; ++i) await page.keyboard.press('Numpad8');
+  for (let i = 0; i < 8; ++i) await pressKey(page, 'Numpad4', '4');
+  for (let i = 0; i < 8; ++i) await pressKey(page, 'Numpad8', '8');
   assert.equal(await cursorAt(), '1,1');
-  await page.keyboard.press('Numpad6');
-  await page.keyboard.press('Numpad2');
+  await pressKey(page, 'Numpad6', '6');
+  await pressKey(page, 'Numpad2', '2');
   assert.equal(await cursorAt(), '2,2');
+  // Without NumLock the same keys are arrows.
+  await page.keyboard.press('Numpad6'); // ArrowRight
+  assert.equal(await cursorAt(), '3,2');
 
   // Space marks the empty square under the cursor: "Ｘ", "○", none.
   const marks = async () => (await state(page)).textBoxes.filter(b => b.whole && (b.text === 'Ｘ' || b.text === '○')).length;
@@ -68,6 +71,35 @@ test('a game by keyboard: Enter, arrows, keypad and Space', async () => {
   await page.keyboard.press('Space');
   await page.keyboard.press('Space');
   assert.equal(await marks(), before);
+  assert.deepEqual(page.problems, []);
+});
+
+test("keys reach the game as the desktop's virtual-key codes", async () => {
+  const page = await openGame(browser, server.url);
+  const keys = [
+    ['KeyA', 0x41], ['Digit7', 0x37], ['Numpad5', 0x0C], ['NumpadAdd', 0x6B], ['NumpadEnter', 0x0D],
+    ['Comma', 0xBC], ['Minus', 0xBD], ['Period', 0xBE], ['Slash', 0xBF], ['Semicolon', 0xBA],
+    ['BracketLeft', 0xDB], ['BracketRight', 0xDD], ['Backslash', 0xDC], ['Quote', 0xDE],
+    ['Backquote', 0xC0], ['Equal', 0xBB], ['ContextMenu', 0x5D],
+    ['F2', 0x71], ['F9', 0x78], ['ShiftLeft', 0x10], ['ControlRight', 0x11], ['Tab', 0x09],
+    ['Backspace', 0x08], ['Escape', 0x1B], ['Home', 0x24], ['Delete', 0x2E],
+  ];
+  for (const [code] of keys) await page.keyboard.press(code);
+  // With NumLock on, the keypad's digits; a key of no code of its own.
+  await pressKey(page, 'Numpad5', '5');
+  await pressKey(page, 'IntlBackslash', '\\');
+  await pressKey(page, 'IntlRo', '\\');
+  await pressKey(page, 'KanaMode', 'KanaMode');
+  await pressKey(page, 'Fn', 'Fn');
+  keys.push(['Numpad5', 0x65], ['IntlBackslash', 0xE2], ['IntlRo', 0xE2], ['KanaMode', 0xF2], ['Fn', 0xFF]);
+  assert.deepEqual((await state(page)).keys.slice(-keys.length), keys.map(k => k[1]));
+  // Alt and F10 belong to the menu (and Escape then closes it).
+  const sent = (await state(page)).keys;
+  await page.keyboard.press('F10');
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('Alt');
+  await page.keyboard.press('Escape');
+  assert.deepEqual((await state(page)).keys, sent);
   assert.deepEqual(page.problems, []);
 });
 

@@ -227,6 +227,15 @@ export function differencesOutsideText(canvas, headless, boxes) {
   return { compared, differing };
 }
 
+// A key press as the keyboard sends it, with a key value of its own (the
+// keypad's digits with NumLock on, which puppeteer's layout does not have).
+export async function pressKey(page, code, key) {
+  if (!page.cdp) page.cdp = await page.createCDPSession();
+  const event = { code, key, text: key.length === 1 ? key : '', unmodifiedText: key.length === 1 ? key : '' };
+  await page.cdp.send('Input.dispatchKeyEvent', Object.assign({ type: event.text ? 'keyDown' : 'rawKeyDown' }, event));
+  await page.cdp.send('Input.dispatchKeyEvent', Object.assign({ type: 'keyUp' }, event));
+}
+
 export async function pressBoxButton(page, label) {
   const buttons = await page.$$('.kv-box .kv-button');
   for (const b of buttons) {
