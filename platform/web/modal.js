@@ -252,6 +252,7 @@
       input.name = 'kv-' + serial + '-' + d.group;
       input.addEventListener('click', send);
       label.appendChild(input);
+      label.appendChild(element('span', 'kv-mark'));
       label.appendChild(element('span', '', text));
       c.element = label;
       c.input = input;

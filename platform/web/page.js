@@ -303,9 +303,11 @@ var KolvanePage = (function () {
   const keysSent = []; // the last key codes the window got, for tests
 
   function onKeyDown(e) {
-    if (!windowShown || ended || e.isComposing) return;
-    if (e.code !== 'AltLeft' && e.code !== 'AltRight') altAlone = false;
+    if (ended || e.isComposing) return;
+    // A box can be up before the window is (the one that says it cannot be made).
     if (page.modalOpen()) { page.modalKey(e); return; }
+    if (!windowShown) return;
+    if (e.code !== 'AltLeft' && e.code !== 'AltRight') altAlone = false;
     if (page.menuKey(e)) { e.preventDefault(); return; }
     if (e.code === 'AltLeft' || e.code === 'AltRight') {
       altAlone = !e.repeat;

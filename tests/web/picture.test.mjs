@@ -48,6 +48,8 @@ test('the page opens on the no-game scene, the headless picture outside text', a
   assert.ok(black > 200, 'black text pixels: ' + black);
   assert.equal(other, 0, 'only text and background colours');
   assert.equal(await page.title(), 'Kolvane for Windows 95');
+  // No sound before the player's first click or key, and no complaint either.
+  assert.deepEqual(s.sounds, { started: [], skipped: 0, context: 'none' });
   assert.deepEqual(page.problems, []);
 });
 
