@@ -46,13 +46,13 @@ function chromium() {
 }
 
 // A fresh profile each time, so that storage starts empty.
-export async function launchBrowser() {
+export async function launchBrowser(extra = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kolvane-chromium-'));
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--disable-quic', '--disable-dev-shm-usage',
     '--user-data-dir=' + profile];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromium(), headless: true, args });
+  const browser = await puppeteer.launch(Object.assign({ executablePath: chromium(), headless: true, args }, extra));
   const close = browser.close.bind(browser);
   browser.close = async function () {
     await close();
