@@ -35,11 +35,16 @@ var KolvanePage = (function () {
 
   function wake() {
     const w = waiter;
-    if (w) {
-      // Cleared first: what the game does now may queue more, which must
-      // not wake it a second time.
-      waiter = null;
+    if (!w) return;
+    // Cleared first: what the game does now may queue more, which must not
+    // wake it a second time.
+    waiter = null;
+    try {
       w();
+    } catch (e) {
+      // The game ended itself (exit after its last box); nothing runs now.
+      showEnded();
+      if (!(e && e.name === 'ExitStatus')) throw e;
     }
   }
 

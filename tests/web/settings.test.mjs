@@ -76,6 +76,21 @@ test('a setting changed in the dialog survives a reload', async () => {
   assert.deepEqual(page.problems, []);
 });
 
+test('closing the page with the dialog open saves the settings as they were', async () => {
+  const page = await openGame(browser, server.url);
+  await chooseMenu(page, 1, 160); // 着手可能点表示 on, to be saved
+  const s = await openSettings(page);
+  assert.equal(control(s, 506).selection, 2);
+  await page.select('[data-id="506"]', '国王'); // not taken: OK is never pressed
+  await reload(page);
+  const text = await stored(page);
+  assert.match(text, /^PUTABLE=1\r?$/m);
+  assert.match(text, /^LEVEL=2\r?$/m);
+  assert.equal((await state(page)).dialog, null);
+  assert.deepEqual(panel(await state(page)), DEFAULT_PANEL);
+  assert.deepEqual(page.problems, []);
+});
+
 // Opens the game on a fresh page whose storage the script prepares, starts a
 // game with a click and makes sure the computer answers a move.
 async function playsWithDefaults(prepare, value) {
