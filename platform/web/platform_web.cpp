@@ -178,7 +178,6 @@ struct PlatformTarget {
     int width = 0, height = 0;
     std::vector<RasterPixel> pixels;
     std::vector<DrawnText> texts;
-    bool isWindow = false;
 };
 
 struct PlatformWindow {
@@ -216,14 +215,14 @@ constexpr std::size_t MAX_TEXTS_KEPT = 1024;
 std::unique_ptr<PlatformWindow> mainWindow;
 PlatformTarget windowTarget;
 bool windowDrawn = false;      // the window's buffer changed since it was last shown
-bool paintPending = false;     // the page asks for a repaint
+bool paintPending = false;     // a repaint is due (shown, resized, invalidated)
 bool erasePending = false;
 int sizeWidth = -1, sizeHeight = -1; // the last client size sent
 bool quitPosted = false;
 int quitCode = 0;
 int modalDepth = 0;
 int modalSerial = 0;
-std::map<int, int> boxAnswers; // box serial -> answer, once given
+std::map<int, int> boxAnswers; // serial of each open box -> its answer, -1 until given
 std::vector<PlatformDialog*> openDialogs;
 std::string shownTexts;        // what the page was last told
 std::vector<RasterPixel> presentBuffer;
@@ -413,9 +412,12 @@ void Dispatch(const int* e)
     case EV_CLOSE:
         Send(WM_CLOSE, 0, 0);
         return;
-    case EV_BOX:
-        boxAnswers[e[1]] = e[2];
+    case EV_BOX: {
+        // A second click on a box already answered finds it gone.
+        auto box = boxAnswers.find(e[1]);
+        if (box != boxAnswers.end() && box->second < 0) box->second = e[2];
         return;
+    }
     case EV_DIALOG: {
         PlatformDialog* d = OpenDialog(e[1]);
         if (d && !d->ended) d->proc(d, WM_COMMAND, static_cast<std::uintptr_t>(e[2]), 0);
@@ -502,7 +504,6 @@ WindowHandle PlatformCreateMainWindow(const char*, const char* title, int x, int
     WebCreateWindow(title ? title : "", icon, static_cast<int>(iconSize));
     for (const MenuItemTemplate* item = menu; item && item->text; ++item)
         WebMenuAdd(item->level, item->text, item->command);
-    windowTarget.isWindow = true;
     int client[2] = {1, 1};
     WebClientSize(client);
     ResizeTarget(windowTarget, std::max(client[0], 1), std::max(client[1], 1));
@@ -736,16 +737,17 @@ int PlatformMessageBox(WindowHandle owner, const char* text, const char* caption
     const bool owned = Live(owner) != nullptr;
     const bool hasCancel = (style & 0xF) == MB_OKCANCEL;
     const int serial = ++modalSerial;
+    boxAnswers[serial] = -1;
     ++modalDepth;
     SendDeactivation(owned);
     WebShowBox(serial, text ? text : "", caption ? caption : "", style);
-    RunLoopUntil([serial] { return boxAnswers.count(serial) != 0; });
+    RunLoopUntil([serial] { return boxAnswers[serial] >= 0; });
     WebCloseBox(serial);
-    int answer = hasCancel ? IDCANCEL : IDOK; // the page went away with the box open
-    if (auto it = boxAnswers.find(serial); it != boxAnswers.end()) {
-        answer = it->second == IDOK || !hasCancel ? IDOK : IDCANCEL;
-        boxAnswers.erase(it);
-    }
+    // Without an answer the page went away with the box open.
+    const int given = boxAnswers[serial];
+    boxAnswers.erase(serial);
+    int answer = hasCancel ? IDCANCEL : IDOK;
+    if (given >= 0) answer = given == IDOK || !hasCancel ? IDOK : IDCANCEL;
     --modalDepth;
     SendReactivation(owned);
     return answer;
