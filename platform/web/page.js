@@ -55,14 +55,15 @@ var KolvanePage = (function () {
   }
   page.push = push;
 
-  // Moves and sizes replace one still waiting, as the classic loop merges them.
-  function pushMerged(type, message, a, b, c) {
+  // A pointer move or a size replaces one still waiting, as the classic loop
+  // merges them.
+  function pushMerged(type, a, b, c) {
     const last = queue[queue.length - 1];
-    if (last && last[0] === type && (type !== EV_MOUSE || (last[1] === message && message === WM_MOUSEMOVE))) {
-      last[1] = a | 0; last[2] = b | 0; last[3] = c | 0;
-      return;
-    }
-    push(type, a, b, c);
+    const merges = last && last[0] === type && (type === EV_SIZE || (last[1] === WM_MOUSEMOVE && a === WM_MOUSEMOVE));
+    if (!merges) { push(type, a, b, c); return; }
+    last[1] = a | 0;
+    last[2] = b | 0;
+    last[3] = c | 0;
   }
 
   // ------------------------------------------------------------ the loop's side
@@ -348,7 +349,7 @@ var KolvanePage = (function () {
 
   function onMouseMove(e) {
     if (!windowTakesInput() || page.menuOpen()) return;
-    pushMerged(EV_MOUSE, WM_MOUSEMOVE, WM_MOUSEMOVE, mouseFlags(e), clientPoint(e));
+    pushMerged(EV_MOUSE, WM_MOUSEMOVE, mouseFlags(e), clientPoint(e));
   }
 
   function onMouseDown(e) {
@@ -377,7 +378,7 @@ var KolvanePage = (function () {
     if (size[0] === lastSize[0] && size[1] === lastSize[1]) return;
     lastSize = size;
     page.closeAllMenus();
-    pushMerged(EV_SIZE, 0, size[0], size[1], 0);
+    pushMerged(EV_SIZE, size[0], size[1], 0);
     page.modalPlace();
   }
 
