@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/raster.h"
+#include "platform/text.h"
 
 struct PlatformTarget {
     int width = 0, height = 0;
@@ -483,15 +484,9 @@ int PlatformIsDlgButtonChecked(DialogHandle dialog, int id)
 
 int PlatformGetDlgItemText(DialogHandle dialog, int id, char* buffer, int size)
 {
-    if (size <= 0) return 0;
     DialogControlState* c = dialog->Find(id);
-    std::string text = c ? c->text : "";
-    std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
-    // Never cut a character in half.
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = 0;
-    return static_cast<int>(n);
+    const std::string text = c ? c->text : "";
+    return CopyTextToBuffer(text.data(), text.size(), buffer, size);
 }
 
 void PlatformSetDlgItemText(DialogHandle dialog, int id, const char* text)

@@ -25,6 +25,7 @@
 
 #include "resources/resources.h"
 #include "platform/platform.h"
+#include "platform/text.h"
 #include "platform/qt/platform_qt.h"
 
 namespace {
@@ -264,15 +265,8 @@ int PlatformGetDlgItemText(DialogHandle dialog, int id, char* buffer, int size)
     else if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
     else if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
     else if (auto* combo = qobject_cast<QComboBox*>(w)) text = combo->currentText();
-    QByteArray bytes = text.toUtf8();
-    auto n = static_cast<std::size_t>(std::min<qsizetype>(bytes.size(), size - 1));
-    // Never cut a character in half.
-    while (n > 0 && n < static_cast<std::size_t>(bytes.size()) &&
-           (static_cast<unsigned char>(bytes[static_cast<qsizetype>(n)]) & 0xC0) == 0x80)
-        --n;
-    std::memcpy(buffer, bytes.constData(), n);
-    buffer[n] = 0;
-    return static_cast<int>(n);
+    const QByteArray bytes = text.toUtf8();
+    return CopyTextToBuffer(bytes.constData(), static_cast<std::size_t>(bytes.size()), buffer, size);
 }
 
 void PlatformSetDlgItemText(DialogHandle dialog, int id, const char* text)

@@ -29,6 +29,7 @@
 #include "platform/platform.h"
 #include "platform/profile.h"
 #include "platform/raster.h"
+#include "platform/text.h"
 #include "resources/resources.h"
 
 // ---------------------------------------------------------------- the page
@@ -828,12 +829,7 @@ int PlatformGetDlgItemText(DialogHandle dialog, int id, char* buffer, int size)
     std::string text(static_cast<std::size_t>(WebDialogTextBytes(dialog->serial, index)) + 1, '\0');
     WebDialogCopyText(dialog->serial, index, text.data(), static_cast<int>(text.size()));
     text.pop_back();
-    std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
-    // Never cut a character in half.
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = 0;
-    return static_cast<int>(n);
+    return CopyTextToBuffer(text.data(), text.size(), buffer, size);
 }
 
 void PlatformSetDlgItemText(DialogHandle dialog, int id, const char* text)

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/text.h"
 #include "resources/resources.h"
 
 struct PlatformDialog {
@@ -157,12 +158,7 @@ int PlatformGetDlgItemText(DialogHandle dialog, int id, char* buffer, int size)
     std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
     wide.resize(static_cast<std::size_t>(GetWindowTextW(item, wide.data(), length + 1)));
     const std::string text = Win32Narrow(wide.c_str());
-    std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
-    // Never cut a character in half.
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = 0;
-    return static_cast<int>(n);
+    return CopyTextToBuffer(text.data(), text.size(), buffer, size);
 }
 
 void PlatformSetDlgItemText(DialogHandle dialog, int id, const char* text)

@@ -212,15 +212,23 @@ int RunChild(int argc, wchar_t** argv)
 
 struct Child {
     PROCESS_INFORMATION process{};
+    DWORD error = 0;
 
     Child(const std::wstring& arguments)
     {
-        std::wstring line = L"\"" + program + L"\" " + arguments;
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            nullptr, &startup, &process))
-            process = {};
+        // Under Wine a process start right after a killed one now and then
+        // fails at once; a few more tries, then the failure stands.
+        for (int attempt = 0; attempt < 5 && !process.hProcess; ++attempt) {
+            if (attempt > 0) Sleep(100 * attempt);
+            std::wstring line = L"\"" + program + L"\" " + arguments;
+            STARTUPINFOW startup{};
+            startup.cb = sizeof startup;
+            if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                nullptr, &startup, &process)) {
+                error = GetLastError();
+                process = {};
+            }
+        }
     }
     ~Child()
     {
@@ -269,7 +277,7 @@ TEST_F(StoreTest, AKillDuringASaveLeavesTheOldOrTheNewFile)
     for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
         Write(Ini(), before);
         Child child(save);
-        ASSERT_TRUE(child.Started());
+        ASSERT_TRUE(child.Started()) << "error " << child.error;
         ASSERT_EQ(WaitForSingleObject(ready, 60000), WAIT_OBJECT_0);
         std::this_thread::sleep_for(saveTime * attempt / (ATTEMPTS - 6));
         TerminateProcess(child.process.hProcess, 9);
