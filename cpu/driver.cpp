@@ -4,12 +4,15 @@
 // of the Board before asking when the computer plays white. The level table
 // decides between a random move (in the opening, and late for the weaker
 // levels), the midgame search, and the two endgame searches by the number of
-// empty squares. Every search tries squares in MoveOrderTable order.
+// empty squares. Every search tries squares in MoveOrderTable order, and
+// every search stops when it has used up the search budget, playing the best
+// move it has established by then.
 #include "cpu/driver.h"
 
 #include "core/board.h"
 #include "core/mines.h"
 #include "core/random.h"
+#include "cpu/budget.h"
 #include "cpu/endgame.h"
 #include "cpu/midgame.h"
 #include "cpu/moves.h"
@@ -64,6 +67,7 @@ int PrepareSearch()
     }
 
     ResetNodePool();
+    StartSearchBudget(SearchBudget);
     return empties;
 }
 

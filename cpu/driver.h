@@ -19,6 +19,7 @@ extern int CpuChosenSquare; // 0 when there is no move
 
 void ChooseCpuMove();
 // What every search starts from: EmptySquareList in move order, DiscDifference
-// counted from the Board and a fresh node pool. Returns the number of empty squares.
+// counted from the Board, a fresh node pool and the full search budget.
+// Returns the number of empty squares.
 int PrepareSearch();
 int ChooseRandomMove(int side);

@@ -15,11 +15,10 @@
 
 #include "core/board.h"
 #include "core/mines.h"
+#include "cpu/budget.h"
 #include "cpu/flips.h"
 #include "cpu/moves.h"
 #include "cpu/treesearch.h"
-
-std::uint64_t SolveNodeCount = 0;
 
 namespace {
 
@@ -297,7 +296,7 @@ SOLVER_TARGETS int SolveWhiteTwo(Stones black, Stones white, int difference, int
 // child is the first listed one other than the child's move.
 SOLVER_TARGETS int SolveBlackTwo(Stones black, Stones white, int difference, int alpha, int beta, int moved)
 {
-    ++SolveNodeCount;
+    ++SearchPositionCount;
     int best = alpha;
     bool found = false;
     const EmptyLink* first = SolveHead.next;
@@ -315,7 +314,7 @@ SOLVER_TARGETS int SolveBlackTwo(Stones black, Stones white, int difference, int
         } else {
             v = LastSquareWhite(black | f | placed, white & ~f, difference + 2 * CountStones(f) + 1, left);
         }
-        ++SolveNodeCount;
+        ++SearchPositionCount;
         found = true;
         if (v > best) {
             best = v;
@@ -329,7 +328,7 @@ SOLVER_TARGETS int SolveBlackTwo(Stones black, Stones white, int difference, int
 
 SOLVER_TARGETS int SolveWhiteTwo(Stones black, Stones white, int difference, int alpha, int beta, int moved)
 {
-    ++SolveNodeCount;
+    ++SearchPositionCount;
     int best = beta;
     bool found = false;
     const EmptyLink* first = SolveHead.next;
@@ -347,7 +346,7 @@ SOLVER_TARGETS int SolveWhiteTwo(Stones black, Stones white, int difference, int
         } else {
             v = LastSquareBlack(black & ~f, white | f | placed, difference - 2 * CountStones(f) - 1, left);
         }
-        ++SolveNodeCount;
+        ++SearchPositionCount;
         found = true;
         if (v < best) {
             best = v;
@@ -366,7 +365,9 @@ SOLVER_TARGETS int SolveWhiteBits(Stones black, Stones white, int difference, in
 SOLVER_TARGETS int SolveBlackBits(Stones black, Stones white, int difference, int depth, int alpha, int beta, int moved)
 {
     if (depth == 2) return SolveBlackTwo(black, white, difference, alpha, beta, moved);
-    ++SolveNodeCount;
+    // Out of budget: every call from here up returns at once, and the node
+    // search throws the scores away.
+    if (SpendPosition()) return alpha;
     if (depth < 1) return difference;
     if (depth == 1) return LastSquareBlack(black, white, difference, SolveHead.next);
     int best = alpha;
@@ -406,7 +407,7 @@ SOLVER_TARGETS int SolveBlackBits(Stones black, Stones white, int difference, in
 SOLVER_TARGETS int SolveWhiteBits(Stones black, Stones white, int difference, int depth, int alpha, int beta, int moved)
 {
     if (depth == 2) return SolveWhiteTwo(black, white, difference, alpha, beta, moved);
-    ++SolveNodeCount;
+    if (SpendPosition()) return beta;
     if (depth < 1) return difference;
     if (depth == 1) return LastSquareWhite(black, white, difference, SolveHead.next);
     int best = beta;

@@ -14,6 +14,10 @@
 // bits. Which of two equal moves is chosen follows from the exact order of
 // these visits, so the loops below are not to be reordered.
 //
+// Every expansion of a node counts against the search budget. When it runs
+// out, each call returns as soon as its move is taken back, with a score that
+// nobody reads; the root keeps the answer it had and frees the tree.
+//
 // The two searches differ only in their Rules: leaf scores, the score of a
 // finished game, pre-sort depths, how much tree a black node may keep, the
 // depth a pass hands on, and the endgame's hand-over to the solver.
@@ -21,6 +25,7 @@
 
 #include <cstdint>
 
+#include "cpu/budget.h"
 #include "cpu/evaluate.h"
 #include "cpu/flips.h"
 #include "cpu/moves.h"
@@ -36,6 +41,9 @@ template <typename Rules>
 struct TreeSearch {
     static void Root(SearchNode* root, int depth, int window)
     {
+        // The root is always expanded and pre-sorted, so that it has an
+        // answer however small the budget.
+        SpendPosition();
         ListBlackChildren(root);
         if (root->firstChild->move == 0) {
             // Only a pass: there is no move to choose.
@@ -59,6 +67,11 @@ struct TreeSearch {
             flips::PlayBlack(c->move);
             const int v = Min(c, depth - 1, root->value);
             flips::TakeBackBlack();
+            if (SearchBudgetSpent) {
+                FreeNodeChain(root->firstChild);
+                root->firstChild = nullptr;
+                return;
+            }
             // Only a strictly better score changes the answer.
             if (v > root->value) {
                 root->value = Truncate16(v);
@@ -77,6 +90,7 @@ struct TreeSearch {
             return s;
         }
         if (node->firstChild == nullptr) {
+            if (SpendPosition()) return alpha;
             ListWhiteChildren(node);
             SearchNode* first = node->firstChild;
             if (first->move == 0 && node->move == 0) {
@@ -110,6 +124,7 @@ struct TreeSearch {
             } else {
                 v = Max(c, Rules::PassDepth(depth), node->value);
             }
+            if (SearchBudgetSpent) return alpha;
             if (v < node->value) {
                 node->value = Truncate16(v);
                 improved = true;
@@ -141,6 +156,7 @@ struct TreeSearch {
             return handed;
         }
         if (node->firstChild == nullptr) {
+            if (SpendPosition()) return beta;
             ListBlackChildren(node);
             SearchNode* first = node->firstChild;
             if (first->move == 0 && node->move == 0) {
@@ -177,6 +193,7 @@ struct TreeSearch {
             } else {
                 v = Min(c, Rules::PassDepth(depth), node->value);
             }
+            if (SearchBudgetSpent) return beta;
             if (v > node->value) node->value = Truncate16(v);
             ReinsertFirstChild(node);
             CutChildren(node, node->value);

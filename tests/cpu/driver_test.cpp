@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/random.h"
+#include "cpu/budget.h"
 #include "cpu/driver.h"
 #include "cpu/endgame.h"
 #include "cpu/midgame.h"
@@ -120,6 +121,42 @@ TEST(ChooseCpuMove, SearchByEmptySquares)
         SetBoard(position);
         const DriverRun run = RunDriver(c.level, 20);
         EXPECT_TRUE(run.searched);
+        EXPECT_EQ(run.result, expected) << position;
+    }
+}
+
+// Every search the driver runs gets the same budget; one that runs out plays
+// what its root had by then, and leaves the Board, the undo stack and the
+// pool as any search does (RunDriver checks).
+TEST(ChooseCpuMove, PlaysWhatTheSearchHadWhenTheBudgetRunsOut)
+{
+    struct BudgetGuard {
+        std::uint64_t saved = SearchBudget;
+        ~BudgetGuard() { SearchBudget = saved; }
+    } guard;
+    struct Case {
+        int level;
+        int empties;
+        Kind kind;
+    };
+    const Case cases[] = {{4, 9, EXACT}, {4, 14, WLD}, {3, 24, MID6}, {4, 20, MID8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " empties " << c.empties);
+        const std::string position = RandomPosition(static_cast<unsigned>(c.empties) * 5, c.empties, 2, 2);
+        SetBoard(position);
+        ASSERT_EQ(PrepareTestSearch(), c.empties);
+        SearchBudget = UNLIMITED_BUDGET;
+        const std::uint64_t start = SearchPositionCount;
+        Expected(c.kind);
+        ASSERT_FALSE(SearchBudgetSpent);
+        SearchBudget = (SearchPositionCount - start) / 2;
+        SetBoard(position);
+        const Result expected = Expected(c.kind);
+        ASSERT_TRUE(SearchBudgetSpent);
+        SetBoard(position);
+        SearchBudgetSpent = false;
+        const DriverRun run = RunDriver(c.level, 20);
+        EXPECT_TRUE(SearchBudgetSpent);
         EXPECT_EQ(run.result, expected) << position;
     }
 }

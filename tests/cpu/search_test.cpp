@@ -1,10 +1,12 @@
 // The midgame and endgame searches against a plain alpha-beta over the same
-// moves and leaf scores, and the endgame solver's last-square scoring.
+// moves and leaf scores, the endgame solver's last-square scoring, and
+// searches that run out of budget.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "cpu/budget.h"
 #include "cpu/endgame.h"
 #include "cpu/evaluate.h"
 #include "cpu/midgame.h"
@@ -64,10 +66,13 @@ struct Outcome {
 };
 
 // Runs a search as the driver sets it up; optionally with most of the pool
-// already taken, so that black nodes stop keeping their subtrees.
-Outcome RunSearch(bool endgame, int depth, int window, int leaveFree = NODE_POOL_SIZE)
+// already taken, so that black nodes stop keeping their subtrees, or with a
+// budget of its own.
+Outcome RunSearch(bool endgame, int depth, int window, int leaveFree = NODE_POOL_SIZE,
+                  std::uint64_t budget = SEARCH_BUDGET)
 {
     const int empties = PrepareTestSearch();
+    StartSearchBudget(budget);
     if (endgame) depth = empties;
     SearchNode* root = NewRoot(-window);
     while (NodePoolFreeCount > leaveFree) AllocNode();
@@ -241,6 +246,149 @@ TEST(SolveBlack, MirrorsSolveWhiteAndKeepsItsBounds)
         SetBoard(swapped);
         PrepareTestSearch();
         EXPECT_EQ(SolveWhite(e, -5, 3, 1), -black) << position;
+    }
+}
+
+// The move the root plays when no search below it has returned: the best by
+// the evaluation, the later one in move order among equals.
+int PreSortFirst()
+{
+    PrepareTestSearch();
+    int best = 0;
+    int bestValue = 0;
+    for (const std::int8_t* e = EmptySquareList; *e != 0; ++e) {
+        if (PlayBlack(*e) == 0) continue;
+        const auto value = static_cast<std::int16_t>(EvaluateAfterBlack());
+        TakeBackBlack();
+        if (best == 0 || value >= bestValue) {
+            best = *e;
+            bestValue = value;
+        }
+    }
+    return best;
+}
+
+// A search that runs out stops at that point of the very search that would
+// have finished: the root's value only grows with the budget, and until a
+// move's own search has come back with a better score the answer is the
+// pre-sort's first move. Each run leaves the Board, DiscDifference, the undo
+// stack and the pool as they were (RunSearch checks). Returns the number of
+// runs that stopped after the root had improved.
+int ExpectStopsWhereTheBudgetRunsOut(const std::string& position, bool endgame, int depth, int window)
+{
+    SCOPED_TRACE(testing::Message() << position << (endgame ? " endgame" : " midgame depth ") << depth
+                                    << " window " << window);
+    SetBoard(position);
+    const int preSortFirst = PreSortFirst();
+    const int empties = PrepareTestSearch();
+    if (endgame) depth = empties;
+    SetBoard(position);
+    const std::uint64_t start = SearchPositionCount;
+    const Outcome full = RunSearch(endgame, depth, window, NODE_POOL_SIZE, UNLIMITED_BUDGET);
+    const std::uint64_t positions = SearchPositionCount - start;
+    EXPECT_FALSE(SearchBudgetSpent);
+    EXPECT_GT(positions, 10u);
+
+    struct Run {
+        Outcome outcome;
+        bool spent;
+    };
+    auto run = [&](std::uint64_t budget) {
+        SetBoard(position);
+        const Outcome outcome = RunSearch(endgame, depth, window, NODE_POOL_SIZE, budget);
+        return Run{outcome, SearchBudgetSpent};
+    };
+    int improved = 0;
+    auto expectPrefix = [&](std::uint64_t budget, const Run& r) {
+        SCOPED_TRACE(testing::Message() << "budget " << budget);
+        if (!r.spent) {
+            EXPECT_EQ(r.outcome.move, full.move);
+            EXPECT_EQ(r.outcome.value, full.value);
+            return;
+        }
+        EXPECT_LE(r.outcome.value, full.value);
+        if (r.outcome.value == -window) {
+            EXPECT_EQ(r.outcome.move, preSortFirst);
+            return;
+        }
+        ++improved;
+        SetBoard(position);
+        PrepareTestSearch();
+        ASSERT_NE(PlayBlack(r.outcome.move), 0);
+        const int ofMove = Reference(endgame, SQ_WHITE, depth - 1, false, -INF, INF);
+        TakeBackBlack();
+        EXPECT_EQ(Clip(ofMove, window), r.outcome.value) << "move " << r.outcome.move;
+    };
+
+    const Run exact = run(positions);
+    EXPECT_FALSE(exact.spent);
+    expectPrefix(positions, exact);
+    const Run none = run(0);
+    EXPECT_TRUE(none.spent);
+    EXPECT_EQ(none.outcome.value, -window);
+    expectPrefix(0, none);
+
+    int last = -window;
+    for (std::uint64_t budget = 0; budget < positions; budget += positions / 20 + 1) {
+        const Run r = run(budget);
+        expectPrefix(budget, r);
+        EXPECT_GE(r.outcome.value, last) << "budget " << budget;
+        last = r.outcome.value;
+    }
+    // The smallest budget at which the root has more than its pre-sort.
+    std::uint64_t low = 0, high = positions;
+    while (high - low > 1) {
+        const std::uint64_t middle = low + (high - low) / 2;
+        const Run r = run(middle);
+        (r.spent && r.outcome.value == -window ? low : high) = middle;
+    }
+    expectPrefix(high, run(high));
+    return improved;
+}
+
+TEST(SearchBudget, MidgameStopsWithTheAnswerItHad)
+{
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        const std::string position = RandomPosition(seed * 11, 30, 2, 2);
+        for (int depth : {3, 4}) ExpectStopsWhereTheBudgetRunsOut(position, false, depth, MID_WINDOW);
+    }
+}
+
+TEST(SearchBudget, EndgameStopsWithTheAnswerItHad)
+{
+    // The root's first finished move is seldom followed by more search; in
+    // these positions it is, in the exact search.
+    const char* positions[] = {
+        "-XXXO-OXXXXOOOO-XXXXXXO-XXXXOOOOXXXXOXOXOOOOXXO-OOO-OOX-O---XXXX",
+        "---OO-XX*OOOOO-XOOOOXXXXOOOOOXXXOOOOOOOXXXOXOXOX--XOXXXX-X-XXXXX",
+        "--OO-O--OOOOOO--OXXXXO+-OXXXXX-OOXOOXOO-OXOXOOOXOXOOOOOOOOO-OXXX",
+    };
+    for (const char* p : positions) {
+        EXPECT_GT(ExpectStopsWhereTheBudgetRunsOut(p, true, 0, EXACT_WINDOW), 0) << p;
+        ExpectStopsWhereTheBudgetRunsOut(p, true, 0, WLD_WINDOW);
+    }
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        const std::string position = RandomPosition(seed * 23, 13, 1, 1);
+        ExpectStopsWhereTheBudgetRunsOut(position, true, 0, EXACT_WINDOW);
+        ExpectStopsWhereTheBudgetRunsOut(position, true, 0, WLD_WINDOW);
+    }
+}
+
+// Out of budget deep in the solver or in the tree, with the pool roomy (much
+// tree kept between visits) or nearly spent: every node comes back.
+TEST(SearchBudget, UnwindsWhateverTreeIsHeld)
+{
+    const std::string position = RandomPosition(77, 14, 2, 1);
+    for (int leaveFree : {NODE_POOL_SIZE, 900}) {
+        SetBoard(position);
+        const std::uint64_t start = SearchPositionCount;
+        RunSearch(true, 0, EXACT_WINDOW, leaveFree, UNLIMITED_BUDGET);
+        const std::uint64_t positions = SearchPositionCount - start;
+        for (std::uint64_t budget : {std::uint64_t{1}, std::uint64_t{50}, positions / 3, positions - 1000}) {
+            SetBoard(position);
+            RunSearch(true, 0, EXACT_WINDOW, leaveFree, budget);
+            EXPECT_TRUE(SearchBudgetSpent) << leaveFree << " " << budget;
+        }
     }
 }
 

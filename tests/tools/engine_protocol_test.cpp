@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
+#include "cpu/budget.h"
 #include "tools/engine/engine.h"
 
 namespace {
@@ -92,6 +94,30 @@ TEST(EngineProtocol, ExactAndWinLossDrawAgree)
         EXPECT_GE(margin, -64);
         EXPECT_LE(margin, 64);
         EXPECT_EQ(outcome, (margin > 0) - (margin < 0)) << board;
+    }
+}
+
+// A position of 11 empty squares, where no search finishes within a hundred
+// positions.
+TEST(EngineProtocol, SearchesReportARunOutBudget)
+{
+    const std::string board =
+        Rows({"X-XOOO--", "-XXXXXOX", "X-XXOOOO", "OXXOXXOO", "OOXXOOXO", "OOXXXOOO", "--XXXXOO", "--XXXX--"});
+    const std::string lines[] = {"solve " + board, "wld " + board, "search 8 " + board, "choose 4 20 " + board,
+                                 "choose 4 40 " + board};
+    struct BudgetGuard {
+        std::uint64_t saved = SearchBudget;
+        ~BudgetGuard() { SearchBudget = saved; }
+    } guard;
+    for (const std::string& line : lines) {
+        SearchBudget = SEARCH_BUDGET;
+        const std::string full = AnswerCommand(line);
+        EXPECT_EQ(std::count(full.begin(), full.end(), ' '), 1) << line << " -> " << full;
+        SearchBudget = 100;
+        const std::string cut = AnswerCommand(line);
+        ASSERT_GE(cut.size(), 7u);
+        EXPECT_EQ(cut.substr(cut.size() - 7), " budget") << line << " -> " << cut;
+        EXPECT_EQ(std::count(cut.begin(), cut.end(), ' '), 2) << line << " -> " << cut;
     }
 }
 

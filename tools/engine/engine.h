@@ -19,7 +19,9 @@ struct GameMove {
 
 struct ThinkTime {
     int level;
-    double milliseconds; // the whole tick in which the computer moved
+    double milliseconds;     // the whole tick in which the computer moved
+    std::uint64_t positions; // visited by its search; 0 for a random move
+    bool budgetReached;      // the search ran out and played what it had
 };
 
 struct GameRecord {

@@ -8,6 +8,7 @@
 #include "core/board.h"
 #include "core/mines.h"
 #include "core/rules.h"
+#include "cpu/budget.h"
 #include "cpu/driver.h"
 #include "display/animation.h"
 #include "display/surface.h"
@@ -58,6 +59,7 @@ GameRecord RunGame(std::uint32_t tick, int blackLevel, int whiteLevel, int mines
         const int sideBefore = SideToMove;
         const int level = SideToMove == SQ_BLACK ? blackLevel : whiteLevel;
         CpuLevel = level;
+        const std::uint64_t positionsBefore = SearchPositionCount;
         const auto start = std::chrono::steady_clock::now();
         if (!HeadlessFireTimer(GAME_TIMER_ID)) break;
         const auto end = std::chrono::steady_clock::now();
@@ -66,7 +68,9 @@ GameRecord RunGame(std::uint32_t tick, int blackLevel, int whiteLevel, int mines
         // move can follow it in the same tick.
         if (MoveNumber > 0 && MoveNumber == moveBefore + 1) {
             game.moves.push_back({CpuChosenSquare, ExplosionAnimation.column != 0});
-            game.thinkTimes.push_back({level, std::chrono::duration<double, std::milli>(end - start).count()});
+            const std::uint64_t positions = SearchPositionCount - positionsBefore;
+            game.thinkTimes.push_back({level, std::chrono::duration<double, std::milli>(end - start).count(),
+                                       positions, positions > 0 && SearchBudgetSpent});
         } else if (MoveNumber > 0 && MoveNumber == moveBefore && SideToMove != sideBefore) {
             game.moves.push_back({0, false});
         }

@@ -12,6 +12,7 @@
 #include "core/board.h"
 #include "core/mines.h"
 #include "core/rules.h"
+#include "cpu/budget.h"
 #include "cpu/driver.h"
 #include "cpu/endgame.h"
 #include "cpu/evaluate.h"
@@ -64,11 +65,19 @@ struct Options {
     }
 };
 
-void PrintThinkTimes(const std::map<int, std::vector<double>>& times)
+struct LevelFigures {
+    std::vector<double> times;
+    std::uint64_t mostPositions = 0;
+    int budgetReached = 0;
+};
+
+void PrintThinkTimes(const std::map<int, LevelFigures>& levels)
 {
-    for (const auto& [level, list] : times) {
-        std::printf("think time level %d: median %.2f ms, max %.2f ms over %zu moves\n", level, Median(list),
-                    Largest(list), list.size());
+    for (const auto& [level, figures] : levels) {
+        std::printf("think time level %d: median %.2f ms, max %.2f ms over %zu moves; at most %llu positions in a "
+                    "move, %d moves reached the search budget\n",
+                    level, Median(figures.times), Largest(figures.times), figures.times.size(),
+                    static_cast<unsigned long long>(figures.mostPositions), figures.budgetReached);
     }
 }
 
@@ -113,7 +122,7 @@ int RunSelfPlay(int argc, char** argv)
     NodePoolLowestFreeCount = NODE_POOL_SIZE;
     int blackWins = 0, whiteWins = 0, draws = 0, unfinished = 0;
     long long marginSum = 0;
-    std::map<int, std::vector<double>> times;
+    std::map<int, LevelFigures> levels;
     for (long long i = 0; i < games; ++i) {
         const auto tick = static_cast<std::uint32_t>(seed + i);
         const GameRecord game = RunGame(tick, black, white, mines);
@@ -123,12 +132,17 @@ int RunSelfPlay(int argc, char** argv)
         else if (game.finalMargin < 0) ++whiteWins;
         else ++draws;
         marginSum += game.finalMargin;
-        for (const ThinkTime& t : game.thinkTimes) times[t.level].push_back(t.milliseconds);
+        for (const ThinkTime& t : game.thinkTimes) {
+            LevelFigures& figures = levels[t.level];
+            figures.times.push_back(t.milliseconds);
+            figures.mostPositions = std::max(figures.mostPositions, t.positions);
+            figures.budgetReached += t.budgetReached;
+        }
     }
     std::printf("black level %d against white level %d, %lld games, %d mines: black won %d, white won %d, drawn %d, "
                 "mean margin %+.2f\n",
                 black, white, games, mines, blackWins, whiteWins, draws, static_cast<double>(marginSum) / games);
-    PrintThinkTimes(times);
+    PrintThinkTimes(levels);
     std::printf("lowest free node count: %d of %d\n", NodePoolLowestFreeCount, NODE_POOL_SIZE);
     if (unfinished) std::printf("unfinished games: %d\n", unfinished);
     return unfinished ? 1 : 0;
@@ -212,19 +226,21 @@ int RunBench(int argc, char** argv)
                 evaluations / evalSeconds / 1e6, evaluations, checksum);
 
     std::fprintf(stderr, "solver\n");
-    const std::uint64_t nodesBefore = SolveNodeCount;
+    const std::uint64_t nodesBefore = SearchPositionCount;
     double solveMilliseconds = 0;
     int solved = 0;
     for (const Position& p : positions) {
         if (p.empties < 12 || p.empties > 16) continue;
         Restore(p);
         PrepareSolve();
+        // The solver's own speed, on whole solves.
+        StartSearchBudget(UNLIMITED_BUDGET);
         const auto start = Clock::now();
         SolveBlack(p.empties, -EXACT_WINDOW, EXACT_WINDOW, 1);
         solveMilliseconds += Milliseconds(start, Clock::now());
         ++solved;
     }
-    const double nodes = static_cast<double>(SolveNodeCount - nodesBefore);
+    const double nodes = static_cast<double>(SearchPositionCount - nodesBefore);
     std::printf("solver: %.2f million nodes a second (%d positions of 12..16 empty squares, %.0f nodes, %.1f ms)\n",
                 solveMilliseconds > 0 ? nodes / solveMilliseconds / 1e3 : 0.0, solved, nodes, solveMilliseconds);
     std::printf("peak memory: %ld KiB\n", HeadlessPeakMemoryKilobytes());

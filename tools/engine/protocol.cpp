@@ -9,6 +9,7 @@
 #include "core/board.h"
 #include "core/mines.h"
 #include "core/random.h"
+#include "cpu/budget.h"
 #include "cpu/driver.h"
 #include "cpu/endgame.h"
 #include "cpu/evaluate.h"
@@ -132,9 +133,12 @@ SearchNode* PrepareRoot(int* empties)
     return root;
 }
 
+// A third word when the search ran out of budget and played what it had.
+std::string BudgetNote() { return SearchBudgetSpent ? " budget" : ""; }
+
 std::string MoveAndValue(const SearchNode* root)
 {
-    return std::to_string(root->move) + " " + std::to_string(root->value);
+    return std::to_string(root->move) + " " + std::to_string(root->value) + BudgetNote();
 }
 
 long long PerftNodes;
@@ -205,7 +209,8 @@ std::string Answer(const std::vector<std::string>& words)
         const bool random = move <= row[RANDOM_UNTIL_MOVE] || move >= row[RANDOM_FROM_MOVE];
         ResetUndoStack();
         ChooseCpuMove();
-        return std::to_string(CpuChosenSquare) + " " + (random ? std::string("random") : std::to_string(NodePool[0].value));
+        if (random) return std::to_string(CpuChosenSquare) + " random";
+        return std::to_string(CpuChosenSquare) + " " + std::to_string(NodePool[0].value) + BudgetNote();
     }
     if (command == "search") {
         ExpectWords(words, 3, "search D B");
