@@ -38,6 +38,12 @@ TEST(EngineProtocol, PerftFromTheStart)
 
 TEST(EngineProtocol, PerftPassesAndFinishedGames)
 {
+    // Nine empty squares: no line is longer than eighteen plies, so every
+    // depth from there on counts the same finished games.
+    const std::string late = Rows({"X-XOOO--", "XXXXXXOX", "XOXXOOOO", "OXXOXXOO", "OOXXOOXO", "OOXXXOOO", "--XXXXOO", "--XXXX--"});
+    EXPECT_EQ(AnswerCommand("perft 18 " + late), "19287");
+    EXPECT_EQ(AnswerCommand("perft 60 " + late), "19287");
+
     // Black cannot move; white's one move ends the game with no black stone.
     const std::string pass = Rows({"OX------", "--------", "--------", "--------", "--------", "--------", "--------", "--------"});
     EXPECT_EQ(AnswerCommand("perft 1 " + pass), "1");
@@ -56,6 +62,11 @@ TEST(EngineProtocol, SeedAndMineLayingRepeat)
     EXPECT_EQ(first.substr(35, 2), "XO");
     EXPECT_NE(AnswerCommand("laymines 124 30"), first);
     EXPECT_EQ(AnswerCommand("laymines 5 0"), START);
+    // Any 32-bit count goes to the mine layer, which holds it within 0..60.
+    EXPECT_EQ(AnswerCommand("laymines 123 61"), AnswerCommand("laymines 123 60"));
+    EXPECT_EQ(AnswerCommand("laymines 123 2147483647"), AnswerCommand("laymines 123 60"));
+    EXPECT_EQ(AnswerCommand("laymines 123 -1"), START);
+    EXPECT_EQ(AnswerCommand("laymines 123 -2147483648"), START);
 
     // The random mover draws from the seeded generator.
     ASSERT_EQ(AnswerCommand("seed 77"), "ok");
@@ -121,6 +132,22 @@ TEST(EngineProtocol, SearchesReportARunOutBudget)
     }
 }
 
+// The searches never look at the centre squares, which a game never
+// empties: a board with one empty is refused, not answered with a pass.
+TEST(EngineProtocol, SearchesRefuseAnEmptyCentreSquare)
+{
+    // Black's only move is the centre square 40.
+    const std::string onlyCentre = Rows({"XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXX-OXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX"});
+    std::string emptyCentre = START;
+    emptyCentre[36] = '-'; // square 50; black still has moves elsewhere
+    for (const std::string& board : {onlyCentre, emptyCentre}) {
+        for (const char* command : {"search 4 ", "choose 4 20 ", "choose 0 20 ", "solve ", "wld "}) {
+            const std::string answer = AnswerCommand(command + board);
+            EXPECT_EQ(answer, "error the four centre squares must hold stones") << command << board;
+        }
+    }
+}
+
 TEST(EngineProtocol, DeducesFromTheNumbers)
 {
     // The corner stone sees three mines among its three neighbours; the
@@ -170,7 +197,7 @@ TEST(EngineProtocol, MalformedLinesAreErrorsAndTheToolGoesOn)
         "seed -1",
         "seed 1 2",
         "perft -1 " + START,
-        "perft 11 " + START,
+        "perft 61 " + START,
         "perft 99999999999999999999999999 " + START,
         "perft 3",
         "search 0 " + START,
@@ -182,7 +209,8 @@ TEST(EngineProtocol, MalformedLinesAreErrorsAndTheToolGoesOn)
         "choose -1 1 " + START,
         "choose 2 1 " + noBlackMove,
         "choose 2 1000 " + START,
-        "laymines 1 61",
+        "laymines 1 2147483648",
+        "laymines 1 -2147483649",
         "laymines 1",
         "game 1 2 3",
         "game -1 0 0 0",

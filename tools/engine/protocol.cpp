@@ -1,7 +1,9 @@
 // The line protocol: one command a line, one answer line each. Every word is
 // checked before anything is touched, and every number is bounded, so no line
 // can crash the tool, make it read outside a board or keep it busy for long.
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,7 +24,7 @@ namespace {
 
 constexpr int BOARD_STRING_LENGTH = 64;
 constexpr int MAX_SEARCH_DEPTH = 10;
-constexpr int MAX_PERFT_DEPTH = 10;
+constexpr int MAX_PERFT_DEPTH = 60;
 constexpr int MAX_SOLVE_EMPTIES = 18;
 constexpr long long PERFT_NODE_LIMIT = 200000000;
 constexpr int MAX_MINES = 60;
@@ -114,6 +116,15 @@ std::string BoardString(EmptyCharacter empty)
     return out;
 }
 
+// The searches never look at the four centre squares (they are not in the
+// move order), and a game never empties them.
+void RequireCentreStones()
+{
+    for (int s : {40, 41, 49, 50}) {
+        if (Board[s] == SQ_EMPTY) throw Failure{"the four centre squares must hold stones"};
+    }
+}
+
 void RequireBlackMove()
 {
     for (int s = FIRST_SQUARE; s <= LAST_SQUARE; ++s) {
@@ -159,6 +170,9 @@ long long Perft(int depth, int side)
         throw Failure{"perft stopped after " + std::to_string(PERFT_NODE_LIMIT) + " nodes"};
     }
     if (depth == 0) return 1;
+    // A line of sixty moves could in principle flip more stones than the undo
+    // stack has room for; a move records at most 48 flips and two words.
+    if (UndoStackTop + 50 > UndoStack + UNDO_STACK_SIZE) throw Failure{"perft line too long for the undo stack"};
     long long leaves = 0;
     bool moved = false;
     for (int s = FIRST_SQUARE; s <= LAST_SQUARE; ++s) {
@@ -202,6 +216,7 @@ std::string Answer(const std::vector<std::string>& words)
         const int level = static_cast<int>(ParseNumber(words[1], 0, LEVEL_COUNT - 1, "level"));
         const int move = static_cast<int>(ParseNumber(words[2], 0, 999, "move number"));
         SetBoard(words[3], false);
+        RequireCentreStones();
         RequireBlackMove();
         CpuLevel = level;
         MoveNumber = move;
@@ -216,6 +231,7 @@ std::string Answer(const std::vector<std::string>& words)
         ExpectWords(words, 3, "search D B");
         const int depth = static_cast<int>(ParseNumber(words[1], 1, MAX_SEARCH_DEPTH, "depth"));
         SetBoard(words[2], false);
+        RequireCentreStones();
         RequireBlackMove();
         int empties = 0;
         SearchNode* root = PrepareRoot(&empties);
@@ -226,6 +242,7 @@ std::string Answer(const std::vector<std::string>& words)
     if (command == "solve" || command == "wld") {
         ExpectWords(words, 2, command == "solve" ? "solve B" : "wld B");
         SetBoard(words[1], false);
+        RequireCentreStones();
         int empties = 0;
         for (int s = FIRST_SQUARE; s <= LAST_SQUARE; ++s) empties += Board[s] == SQ_EMPTY;
         if (empties > MAX_SOLVE_EMPTIES) {
@@ -267,7 +284,9 @@ std::string Answer(const std::vector<std::string>& words)
     if (command == "laymines") {
         ExpectWords(words, 3, "laymines T N");
         const auto tick = static_cast<std::uint32_t>(ParseNumber(words[1], 0, 4294967295LL, "tick"));
-        const int count = static_cast<int>(ParseNumber(words[2], 0, MAX_MINES, "mine count"));
+        // Any count LayMines can be given; it holds the count within 0..60.
+        const int count = static_cast<int>(ParseNumber(words[2], std::numeric_limits<std::int32_t>::min(),
+                                                          std::numeric_limits<std::int32_t>::max(), "mine count"));
         SeedRandomFromTick(tick);
         ResetBoard();
         LayMines(count);
