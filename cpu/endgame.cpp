@@ -365,8 +365,8 @@ SOLVER_TARGETS int SolveWhiteBits(Stones black, Stones white, int difference, in
 SOLVER_TARGETS int SolveBlackBits(Stones black, Stones white, int difference, int depth, int alpha, int beta, int moved)
 {
     if (depth == 2) return SolveBlackTwo(black, white, difference, alpha, beta, moved);
-    // Out of budget: every call from here up returns at once, and the node
-    // search throws the scores away.
+    // Out of budget: from now on every call of depth 3 or more returns at
+    // once, and the node search throws the scores away.
     if (SpendPosition()) return alpha;
     if (depth < 1) return difference;
     if (depth == 1) return LastSquareBlack(black, white, difference, SolveHead.next);
