@@ -5,7 +5,6 @@
 //   scene_dump_headless SCENE WIDTH HEIGHT OUT.ppm    one scene at one size
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/headless/platform_headless.h"
@@ -23,6 +22,11 @@ bool DumpScene(const std::string& name, const SceneSize& size, const std::string
     const bool written = WritePicture(path, HeadlessPixels(PlatformGetWindowTarget(MainWindow)));
     CloseScene();
     return written;
+}
+
+bool Dump(const std::string& name, const SceneSize& size, const std::string& base)
+{
+    return DumpScene(name, size, base + ".ppm");
 }
 
 int Usage(const char* program)
@@ -47,15 +51,5 @@ int main(int argc, char** argv)
         return written ? 0 : 1;
     }
     if (argc != 2) return Usage(argv[0]);
-    const std::string folder = argv[1];
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    PlatformStartup(argc, argv);
-    int failures = 0;
-    for (const SceneSize& size : SceneSizes)
-        for (const std::string& name : SceneNames())
-            if (!DumpScene(name, size, folder + "/" + ScenePictureName(name, size) + ".ppm"))
-                ++failures;
-    PlatformShutdown();
-    return failures == 0 ? 0 : 1;
+    return RunSceneDump(argc, argv, Dump);
 }

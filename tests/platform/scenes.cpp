@@ -1,6 +1,7 @@
 #include "tests/platform/scenes.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -107,6 +108,35 @@ void CloseScene()
 std::string ScenePictureName(const std::string& name, const SceneSize& size)
 {
     return name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+int RunSceneDump(int argc, char** argv, SceneDumper dump)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    PlatformStartup(argc, argv);
+    int failures = 0;
+    for (const SceneSize& size : SceneSizes)
+        for (const std::string& name : SceneNames())
+            if (!dump(name, size, folder + "/" + ScenePictureName(name, size))) ++failures;
+    PlatformShutdown();
+    return failures == 0 ? 0 : 1;
+}
+
+bool WriteScene(const std::string& base, const SceneSize& size, const RasterBuffer& pixels,
+                const std::vector<PlatformRect>* textBoxes)
+{
+    if (!pixels.pixels || pixels.width != size.width || pixels.height != size.height) {
+        std::fprintf(stderr, "%s: the window's client is %dx%d, not %dx%d\n", base.c_str(),
+                     pixels.width, pixels.height, size.width, size.height);
+        return false;
+    }
+    return WritePicture(base + ".ppm", pixels) && (!textBoxes || WriteBoxes(base + ".txt", *textBoxes));
 }
 
 bool WritePicture(const std::string& path, const RasterBuffer& pixels)

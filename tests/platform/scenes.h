@@ -26,6 +26,17 @@ void CloseScene();
 
 std::string ScenePictureName(const std::string& name, const SceneSize& size);
 
+// One backend's part of a scene dump: draws the scene of that name at that
+// size and writes its picture to base + ".ppm" (and, for a backend that draws
+// text, the boxes of its text to base + ".txt"); false on failure.
+using SceneDumper = bool (*)(const std::string& name, const SceneSize& size, const std::string& base);
+// The main of a scene-dump program, "PROGRAM FOLDER": every scene at every
+// size into the folder, the platform layer started around it.
+int RunSceneDump(int argc, char** argv, SceneDumper dump);
+// Writes what a dumper drew, once it has the size asked for.
+bool WriteScene(const std::string& base, const SceneSize& size, const RasterBuffer& pixels,
+                const std::vector<PlatformRect>* textBoxes);
+
 bool WritePicture(const std::string& path, const RasterBuffer& pixels);
 // Empty on failure.
 std::vector<RasterPixel> ReadPicture(const std::string& path, int* width, int* height);
