@@ -4,8 +4,9 @@
 // files, sound from memory, a millisecond tick count).
 //
 // Each backend lives in a folder of its own beside this header: Qt
-// (platform/qt, the game on the Linux desktop) and headless
-// (platform/headless, for command-line tools and tests without a display).
+// (platform/qt, the game on the Linux desktop), Win32 (platform/win32),
+// the browser (platform/web) and headless (platform/headless, for
+// command-line tools and tests without a display).
 // What they all share is written once here: the pixels of the drawing calls
 // (platform/raster) and the settings-file format (platform/profile). Nothing
 // outside the backends includes a toolkit.
