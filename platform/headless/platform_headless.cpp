@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/raster.h"
+#include "platform/modal.h"
 #include "platform/text.h"
 
 struct PlatformTarget {
@@ -53,23 +54,15 @@ WindowHandle Handle() { return reinterpret_cast<WindowHandle>(window.get()); }
 
 // What the window system sends a window that loses activation to a modal box
 // or dialog: it goes through the window procedure like any other message.
-void SendDeactivation(bool owned)
+void SendModal(bool boxOpens, bool owned)
 {
     if (!window) return;
-    if (owned) HeadlessSendMessage(WM_ENABLE, 0, 0);
-    HeadlessSendMessage(WM_NCACTIVATE, 0, 0);
-    HeadlessSendMessage(WM_ACTIVATE, 0, 0);
-    HeadlessSendMessage(WM_KILLFOCUS, 0, 0);
+    SendModalNotices([](unsigned m, std::uintptr_t w) { HeadlessSendMessage(m, w, 0); }, boxOpens,
+                     owned);
 }
 
-void SendReactivation(bool owned)
-{
-    if (!window) return;
-    if (owned) HeadlessSendMessage(WM_ENABLE, 1, 0);
-    HeadlessSendMessage(WM_NCACTIVATE, 1, 0);
-    HeadlessSendMessage(WM_ACTIVATE, 1, 0);
-    HeadlessSendMessage(WM_SETFOCUS, 0, 0);
-}
+void SendDeactivation(bool owned) { SendModal(true, owned); }
+void SendReactivation(bool owned) { SendModal(false, owned); }
 
 } // namespace
 

@@ -49,6 +49,7 @@
 #include <tuple>
 
 #include "platform/raster.h"
+#include "platform/modal.h"
 #include "resources/resources.h"
 
 class ClientWidget;
@@ -459,25 +460,16 @@ int MenuBarHeight()
     return std::max(probedMenuBarHeight, 0);
 }
 
-void SendDeactivation(bool owned)
+void SendModal(bool boxOpens, bool owned)
 {
     PlatformWindow* w = Live(mainWindow.get());
     if (!w) return;
-    if (owned) Send(w, WM_ENABLE, 0, 0);
-    Send(w, WM_NCACTIVATE, 0, 0);
-    Send(w, WM_ACTIVATE, 0, 0);
-    Send(w, WM_KILLFOCUS, 0, 0);
+    SendModalNotices([w](unsigned m, std::uintptr_t wParam) { Send(w, m, wParam, 0); }, boxOpens,
+                     owned);
 }
 
-void SendReactivation(bool owned)
-{
-    PlatformWindow* w = Live(mainWindow.get());
-    if (!w) return;
-    if (owned) Send(w, WM_ENABLE, 1, 0);
-    Send(w, WM_NCACTIVATE, 1, 0);
-    Send(w, WM_ACTIVATE, 1, 0);
-    Send(w, WM_SETFOCUS, 0, 0);
-}
+void SendDeactivation(bool owned) { SendModal(true, owned); }
+void SendReactivation(bool owned) { SendModal(false, owned); }
 
 // ---------------------------------------------------------------- fonts
 

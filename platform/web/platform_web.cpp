@@ -29,6 +29,7 @@
 #include "platform/platform.h"
 #include "platform/profile.h"
 #include "platform/raster.h"
+#include "platform/modal.h"
 #include "platform/text.h"
 #include "resources/resources.h"
 
@@ -366,21 +367,13 @@ void Present()
     PublishTexts(targets);
 }
 
-void SendDeactivation(bool owned)
+void SendModal(bool boxOpens, bool owned)
 {
-    if (owned) Send(WM_ENABLE, 0, 0);
-    Send(WM_NCACTIVATE, 0, 0);
-    Send(WM_ACTIVATE, 0, 0);
-    Send(WM_KILLFOCUS, 0, 0);
+    SendModalNotices([](unsigned m, std::uintptr_t w) { Send(m, w, 0); }, boxOpens, owned);
 }
 
-void SendReactivation(bool owned)
-{
-    if (owned) Send(WM_ENABLE, 1, 0);
-    Send(WM_NCACTIVATE, 1, 0);
-    Send(WM_ACTIVATE, 1, 0);
-    Send(WM_SETFOCUS, 0, 0);
-}
+void SendDeactivation(bool owned) { SendModal(true, owned); }
+void SendReactivation(bool owned) { SendModal(false, owned); }
 
 PlatformDialog* OpenDialog(int serial)
 {
