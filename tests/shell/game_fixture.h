@@ -19,6 +19,7 @@
 #include "platform/headless/platform_headless.h"
 #include "shell/window.h"
 #include "tests/support/positions.h"
+#include "tests/support/temp_folder.h"
 
 inline int Stones() { return CountBlack() + CountWhite(); }
 
@@ -28,9 +29,7 @@ protected:
     {
         HeadlessReset();
         HeadlessSetTickCount(0x1234ABCD);
-        configDir_ = std::filesystem::temp_directory_path() /
-                     ("kolvane-game-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::create_directories(configDir_);
+        configDir_ = MakeTemporaryFolder("kolvane-game-test");
         HeadlessSetConfigDirectory(configDir_.string());
         BlackPlayer = PLAYER_HUMAN;
         WhitePlayer = PLAYER_HUMAN;
