@@ -16,6 +16,7 @@
 #include "display/geometry.h"
 #include "display/scene.h"
 #include "platform/platform.h"
+#include "shell/input.h"
 #include "shell/sound.h"
 #include "shell/window.h"
 
@@ -37,8 +38,11 @@ void WriteResult()
 void TimerTick()
 {
     PlatformKillTimer(MainWindow, GAME_TIMER_ID);
+    const bool exploding = ExplosionAnimation.column != 0;
     if (!StepExplosion()) {
-        if (MoveNumber > 0) {
+        // A human's move held back during the explosion takes this tick's step.
+        const bool heldMovePlayed = exploding && PlayHeldMove();
+        if (!heldMovePlayed && MoveNumber > 0) {
             if (ComputerToMove()) {
                 ComputerTurn();
             } else {

@@ -25,9 +25,21 @@ BoardSquare SquareAtPoint(std::intptr_t point)
 
 // While a mine's explosion is still being animated, its square is empty and
 // the opponent already has the turn; a move then would clear or replace the
-// animation record and the exploded square would never get its stone. So
-// moves wait until the animation has ended; marks and the cursor do not.
+// animation record and the exploded square would never get its stone. So a
+// move asked for then is held back (the last one asked for) and played when
+// the animation has placed that stone; marks and the cursor do not wait.
 bool ExplosionRunning() { return ExplosionAnimation.column != 0; }
+
+int HeldMove = 0; // square index; 0 (a wall) when none is held
+
+void PlaceOrHoldMove(int square)
+{
+    if (ExplosionRunning()) {
+        HeldMove = square;
+        return;
+    }
+    if (IsLegalMove(square, SideToMove)) PlaceHumanMove(square);
+}
 
 void MoveCursorFrame()
 {
@@ -49,6 +61,18 @@ void PlaceHumanMove(int square)
     RedrawAll(MainWindow);
 }
 
+int PlayHeldMove()
+{
+    const int square = HeldMove;
+    HeldMove = 0;
+    if (square == 0 || MoveNumber < 1 || ExplosionRunning() || ComputerToMove()) return 0;
+    if (!IsLegalMove(square, SideToMove)) return 0;
+    PlaceHumanMove(square);
+    return 1;
+}
+
+void ForgetHeldMove() { HeldMove = 0; }
+
 void CycleMark(int column, int row)
 {
     int s = SquareIndex(column, row);
@@ -65,10 +89,8 @@ void OnKeyDown(int key)
     if (key == VK_RETURN) {
         if (MoveNumber >= 1) {
             if (ComputerToMove()) return;
-            if (CursorSquare.column != 0 && !ExplosionRunning()) {
-                int s = SquareIndex(CursorSquare.column, CursorSquare.row);
-                if (IsLegalMove(s, SideToMove)) PlaceHumanMove(s);
-            }
+            if (CursorSquare.column != 0)
+                PlaceOrHoldMove(SquareIndex(CursorSquare.column, CursorSquare.row));
         } else if (MoveNumber < 0) {
             ResetToNoGame();
         } else {
@@ -119,12 +141,9 @@ void OnLeftClick(std::intptr_t point)
         OnMenuCommand(CMD_NEW_GAME, MainWindow);
         return;
     }
-    if (ComputerToMove() || ExplosionRunning()) return;
+    if (ComputerToMove()) return;
     BoardSquare square = SquareAtPoint(point);
-    if (square.column != 0) {
-        int s = SquareIndex(square.column, square.row);
-        if (IsLegalMove(s, SideToMove)) PlaceHumanMove(s);
-    }
+    if (square.column != 0) PlaceOrHoldMove(SquareIndex(square.column, square.row));
 }
 
 void OnRightClick(std::intptr_t point)

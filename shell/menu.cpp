@@ -8,6 +8,7 @@
 #include "core/board.h"
 #include "display/scene.h"
 #include "resources/resources.h"
+#include "shell/input.h"
 #include "shell/settings.h"
 #include "shell/window.h"
 
@@ -44,6 +45,7 @@ int ReadMineCount(DialogHandle dialog)
 
 void OnMenuCommand(std::uint32_t command, WindowHandle window)
 {
+    ForgetHeldMove();
     switch (command) {
     case CMD_NEW_GAME:
         if (MoveNumber <= 1) {

@@ -164,31 +164,66 @@ TEST_F(GameTest, ComputerWaitsForTheExplosion)
 }
 
 // While the animation runs the exploded square is empty; a move by the
-// waiting human then would leave it empty for good, so none is taken.
-TEST_F(GameTest, HumanMoveWaitsForTheExplosionButMarksAndCursorDoNot)
+// waiting human then would leave it empty for good, so it is held back (the
+// last one asked for) and played in the tick that places the exploded square's
+// stone, if it is legal then. Marks and the cursor do not wait.
+TEST_F(GameTest, MoveDuringTheExplosionIsPlayedWhenItEnds)
 {
-    Command(CMD_NEW_GAME);
     const int mined = SquareIndex(4, 3);
-    MineLayout[mined] = 1;
-    Click(4, 3);
-    ASSERT_EQ(SideToMove, SQ_WHITE);
-    ASSERT_TRUE(IsLegalMove(SquareIndex(5, 3), SQ_WHITE));
-    Tick(); // the flash
-    Click(5, 3);
-    Key(VK_RETURN);
-    EXPECT_EQ(Board[SquareIndex(5, 3)], SQ_EMPTY);
-    EXPECT_EQ(MoveNumber, 2);
-    RightClick(7, 2);
-    EXPECT_EQ(PlayerMarks[SquareIndex(7, 2)], 1);
-    Key(VK_RIGHT);
-    EXPECT_EQ(CursorSquare, (BoardSquare{6, 3}));
-    for (int tick = 2; tick <= 10; tick++) Tick();
-    EXPECT_EQ(Board[mined], SQ_WHITE);
-    EXPECT_EQ(SideToMove, SQ_WHITE);
-    Click(5, 3);
-    EXPECT_EQ(Board[SquareIndex(5, 3)], SQ_WHITE);
-    EXPECT_EQ(MoveNumber, 3);
-    EXPECT_EQ(SideToMove, SQ_BLACK);
+    const int legal = SquareIndex(5, 3);   // white's, before and after the explosion
+    const int illegal = SquareIndex(1, 1); // nobody's
+    struct Case {
+        const char* what;
+        void (*during)();
+        int played; // the square white gets when the animation ends, or 0
+    } cases[] = {
+        {"a click", [] { Click(5, 3); }, legal},
+        {"Enter on the cursor", [] { Send(WM_MOUSEMOVE, 0, At(5, 3)); Key(VK_RETURN); }, legal},
+        {"an illegal click", [] { Click(1, 1); }, 0},
+        {"the last click wins", [] { Click(5, 3); Click(1, 1); }, 0},
+        {"the last click wins again", [] { Click(1, 1); Click(5, 3); }, legal},
+        {"a menu command forgets it", [] { Click(5, 3); Command(CMD_SOUND); Command(CMD_SOUND); }, 0},
+    };
+    const std::uint8_t* putSound = nullptr;
+    std::size_t putSize = 0;
+    ASSERT_TRUE(FindWaveResource("PUT_WAV", &putSound, &putSize));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Command(CMD_NEW_GAME);
+        MineLayout[mined] = 1;
+        Click(4, 3);
+        ASSERT_EQ(SideToMove, SQ_WHITE);
+        Tick(); // the flash
+        const std::size_t soundsBefore = HeadlessSoundLog().size();
+        c.during();
+        RightClick(7, 2);
+        EXPECT_EQ(PlayerMarks[SquareIndex(7, 2)], 1);
+        for (int tick = 2; tick <= 9; tick++) Tick();
+        EXPECT_EQ(MoveNumber, 2);
+        EXPECT_EQ(Board[legal], SQ_EMPTY);
+        EXPECT_EQ(HeadlessSoundLog().size(), soundsBefore);
+        Tick(); // the animation ends: the exploded square gets white's stone
+        EXPECT_EQ(ExplosionAnimation.column, 0);
+        EXPECT_EQ(Board[mined], SQ_WHITE);
+        EXPECT_EQ(Board[illegal], SQ_EMPTY);
+        if (c.played) {
+            EXPECT_EQ(Board[c.played], SQ_WHITE);
+            EXPECT_EQ(MoveNumber, 3);
+            EXPECT_EQ(SideToMove, SQ_BLACK);
+            // One click sound: the stop before it, then the sound itself.
+            ASSERT_EQ(HeadlessSoundLog().size(), soundsBefore + 2);
+            EXPECT_EQ(HeadlessSoundLog().back(), putSound);
+        } else {
+            EXPECT_EQ(Board[legal], SQ_EMPTY);
+            EXPECT_EQ(MoveNumber, 2);
+            EXPECT_EQ(SideToMove, SQ_WHITE);
+        }
+        // Played once: later ticks leave the board alone.
+        const std::string after = BoardPicture();
+        Tick();
+        Tick();
+        EXPECT_EQ(BoardPicture(), after);
+    }
 }
 
 TEST_F(GameTest, NothingButTheTimerWithoutAGame)

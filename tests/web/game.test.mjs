@@ -52,7 +52,8 @@ test('a whole game against the computer with mines, by clicks, to the result box
       });
       if (legal.length) {
         // The first legal square in reading order; a click during an
-        // explosion is not taken, and the next round clicks again.
+        // explosion waits for its end and is dropped if the square is no
+        // longer legal then, and the next round clicks again.
         await clickSquare(page, legal[0][0], legal[0][1]);
         const moved = moveNumber(s);
         await waitForChange(page, s);
