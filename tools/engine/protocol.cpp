@@ -33,12 +33,16 @@ struct Failure {
     std::string reason;
 };
 
+// No command has more than five words; one more is enough to refuse a line
+// with too many, so a line of countless words costs no more than its length.
+constexpr std::size_t MAX_WORDS = 6;
+
 std::vector<std::string> SplitWords(const std::string& line)
 {
     std::vector<std::string> words;
     std::istringstream in(line);
     std::string word;
-    while (in >> word) words.push_back(word);
+    while (words.size() < MAX_WORDS && in >> word) words.push_back(word);
     return words;
 }
 
