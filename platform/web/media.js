@@ -250,9 +250,14 @@
 
   // ------------------------------------------------------------ storage
 
-  // The entry's text as UTF-8 into buffer; -1 when there is none, -2 when the
-  // storage cannot be read; a length of size or more means it did not fit.
-  page.storageRead = function (name, buffer, size) {
+  // An entry of any length, read in two steps: its length in UTF-8 bytes
+  // (-1 when there is none, -2 when the storage cannot be read), then its
+  // bytes into a buffer of that size. Any string at all: characters that are
+  // no text (a lone surrogate) become replacement characters, and a NUL stays
+  // a byte of the file.
+  let storageBytes = null;
+  page.storageLength = function (name) {
+    storageBytes = null;
     let text;
     try {
       text = window.localStorage.getItem(name);
@@ -260,13 +265,13 @@
       return -2;
     }
     if (text === null) return -1;
-    if (text.length >= size) return size;
-    // Any string at all: characters that are no text (a lone surrogate)
-    // become replacement characters, and a NUL stays a byte of the file.
-    const bytes = new TextEncoder().encode(text);
-    if (bytes.length >= size) return size;
-    HEAPU8.set(bytes, buffer);
-    return bytes.length;
+    storageBytes = new TextEncoder().encode(text);
+    return storageBytes.length;
+  };
+
+  page.storageRead = function (buffer) {
+    if (storageBytes) HEAPU8.set(storageBytes, buffer);
+    storageBytes = null;
   };
 
   page.storageWrite = function (name, pointer, length) {

@@ -145,9 +145,10 @@ EM_JS(int, WebComboSetSelection, (int serial, int index, int item), {
 EM_JS(int, WebComboSelection, (int serial, int index), {
     return KolvanePage.comboSelection(serial, index);
 });
-EM_JS(int, WebStorageRead, (const char* name, char* buffer, int size), {
-    return KolvanePage.storageRead(UTF8ToString(name), buffer, size);
+EM_JS(double, WebStorageLength, (const char* name), {
+    return KolvanePage.storageLength(UTF8ToString(name));
 });
+EM_JS(void, WebStorageRead, (char* buffer), { KolvanePage.storageRead(buffer); });
 EM_JS(int, WebStorageWrite, (const char* name, const char* text, int length), {
     return KolvanePage.storageWrite(UTF8ToString(name), text, length);
 });
@@ -209,9 +210,6 @@ namespace {
 
 // A browser can hold much bigger buffers, but none the game could need.
 constexpr long long MAX_TARGET_PIXELS = 1LL << 26;
-// A settings file is a few hundred bytes; a stored value far beyond is no
-// settings file.
-constexpr int MAX_PROFILE_BYTES = 64 * 1024;
 constexpr std::size_t MAX_TEXTS_KEPT = 1024;
 
 std::unique_ptr<PlatformWindow> mainWindow;
@@ -878,17 +876,19 @@ std::string PlatformConfigDirectory() { return "localStorage"; }
 
 ProfileReadResult ProfileStoreRead(const char* file, std::string* text)
 {
-    std::vector<char> buffer(MAX_PROFILE_BYTES + 1);
-    const int n = WebStorageRead(file, buffer.data(), static_cast<int>(buffer.size()));
-    if (n == -1) return PROFILE_MISSING;
-    if (n < 0 || n > MAX_PROFILE_BYTES) return PROFILE_UNUSABLE;
-    text->assign(buffer.data(), static_cast<std::size_t>(n));
+    // The page holds the entry's bytes from the first call to the second.
+    const double length = WebStorageLength(file);
+    if (length == -1) return PROFILE_MISSING;
+    if (length < 0 || length > static_cast<double>(text->max_size())) return PROFILE_UNUSABLE;
+    std::string data(static_cast<std::size_t>(length), '\0');
+    WebStorageRead(data.data());
+    *text = std::move(data);
     return PROFILE_READ;
 }
 
 int ProfileStoreReplace(const char* file, const std::string& text)
 {
-    if (text.size() > static_cast<std::size_t>(MAX_PROFILE_BYTES)) return 0;
+    if (text.size() > 0x7FFFFFFFu) return 0;
     return WebStorageWrite(file, text.data(), static_cast<int>(text.size()));
 }
 

@@ -115,23 +115,49 @@ async function reload(page) {
   await waitFor(page, () => kolvaneState().shown && kolvaneState().presents > 0);
 }
 
-test('garbled and oversized settings give the defaults', async () => {
+test('garbled settings give the defaults; the garbage stays', async () => {
   const garbage = '\u0000\uFFFE\uD800[KOLV\u00ff\nMINE\n=\n\u0001';
-  let page = await playsWithDefaults(seed, garbage);
-  // The garbage stays; the game's own section goes after it.
+  const page = await playsWithDefaults(seed, garbage);
+  // The game's own section goes after it.
   await reload(page);
   const text = await stored(page);
   assert.ok(text.startsWith('\u0000\uFFFE'), JSON.stringify(text.slice(0, 10)));
   assert.match(text, /\[KOLVANE\]\r?\nWINDOWSIZE=/);
   assert.deepEqual(panel(await state(page)), DEFAULT_PANEL);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('an entry of any length is read, and one that cannot be read is never replaced', async () => {
+  // Far beyond any settings file (and beyond the 64 KiB a buffer once held).
+  const filler = ';' + '地雷'.repeat(300 * 1024) + '\n';
+  let page = await newPage(browser);
+  await page.evaluateOnNewDocument(seed, '[KOLVANE]\nMINE=5\nLEVEL=0\n' + filler);
+  await openGame(browser, server.url, { page });
+  assert.deepEqual(panel(await state(page)), ['★★Kolvane★★', '<赤子級>', ' 2石:人間', ' 2石: CPU', '残り地雷 5']);
+  await reload(page);
+  const text = await stored(page);
+  assert.ok(text.includes(filler), 'the filler is kept whole');
+  assert.match(text, /^MINE=5\r?$/m);
+  assert.match(text, /^WINDOWSIZE=/m);
+  assert.deepEqual(page.problems, []);
   await page.close();
 
-  // Far more than a settings file: not read, and not replaced either.
-  const huge = '[KOLVANE]\nMINE=5\nLEVEL=0\n' + ';'.repeat(70 * 1024) + '\n';
-  page = await playsWithDefaults(seed, huge);
+  // Reading fails but writing would work: the entry is left as it is.
+  const kept = '[KOLVANE]\nMINE=7\n';
+  page = await playsWithDefaults((value) => {
+    if (!sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      localStorage.setItem('KOLVANE.INI', value);
+    }
+    const getItem = Storage.prototype.getItem;
+    Storage.prototype.getItem = function (name) {
+      if (name === 'KOLVANE.INI') throw new DOMException('refused', 'SecurityError');
+      return getItem.call(this, name);
+    };
+  }, kept);
   await reload(page);
-  assert.deepEqual(panel(await state(page)), DEFAULT_PANEL);
-  assert.equal(await stored(page), huge);
+  assert.equal(await page.evaluate(() => localStorage['KOLVANE.INI']), kept);
   assert.deepEqual(page.problems, []);
   await page.close();
 });
