@@ -124,6 +124,7 @@ var KolvanePage = (function () {
 
   page.startup = function () {
     readQuery();
+    checkStorage();
     canvas = document.getElementById('kv-screen');
     context = canvas.getContext('2d', { alpha: false });
     page.menuInstall();
@@ -145,6 +146,93 @@ var KolvanePage = (function () {
     document.body.classList.add('kv-ended');
   }
   page.showEnded = showEnded;
+
+  // ------------------------------------------------------------ when it cannot start
+
+  // The module is beside this script, wherever the site is served.
+  const scriptUrl = document.currentScript && document.currentScript.src ? document.currentScript.src : location.href;
+  // The smallest module with a SIMD instruction (i8x16.popcnt of a splat): a
+  // browser that takes it runs the game's vectors (the other features the
+  // game is built with are older than SIMD everywhere).
+  const SIMD_PROBE = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0,
+    10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11]);
+  let started = false;   // the game's main() has made its window
+  let startFailure = ''; // what kept it from starting, a key of the texts
+
+  page.startProblem = function () {
+    if (typeof WebAssembly !== 'object') return 'noWasm';
+    try {
+      if (!WebAssembly.validate(SIMD_PROBE)) return 'noSimd';
+    } catch (e) {
+      return 'noSimd';
+    }
+    return '';
+  };
+
+  // Why the module did not come: a page opened as a file, or one in a frame
+  // sandboxed away from its own origin, cannot fetch it; anything else is the
+  // network or the host.
+  function loadProblem(error) {
+    if (error instanceof WebAssembly.CompileError || error instanceof WebAssembly.LinkError) return 'compile';
+    if (location.protocol === 'file:') return 'file';
+    if (self.origin === 'null') return 'sandbox';
+    return 'load';
+  }
+
+  page.instantiate = function (imports) {
+    const url = new URL('kolvane.wasm', scriptUrl).href;
+    return fetch(url, { credentials: 'same-origin' }).then(function (response) {
+      if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
+      // A host that gives the module another type still gets it compiled.
+      const type = response.headers.get('Content-Type') || '';
+      if (WebAssembly.instantiateStreaming && type.split(';')[0].trim() === 'application/wasm')
+        return WebAssembly.instantiateStreaming(response, imports);
+      return response.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+    }).catch(function (error) {
+      page.showStartFailure(loadProblem(error));
+      throw error;
+    });
+  };
+
+  // The page says what is wrong in every language it has, instead of
+  // staying black.
+  page.showStartFailure = function (problem) {
+    if (startFailure) return;
+    startFailure = problem;
+    const text = document.getElementById('kv-failure-text');
+    for (const language of page.LANGUAGES) {
+      const p = document.createElement('p');
+      p.lang = language;
+      p.textContent = page.TEXTS[language][problem];
+      text.appendChild(p);
+    }
+    document.body.classList.add('kv-failed');
+  };
+
+  // A notice the game plays on under, closed by its button.
+  function showNotice(key) {
+    const notice = document.getElementById('kv-notice');
+    const text = document.getElementById('kv-notice-text');
+    text.textContent = '';
+    for (const language of page.LANGUAGES) {
+      const p = document.createElement('p');
+      p.lang = language;
+      p.textContent = page.TEXTS[language][key];
+      text.appendChild(p);
+    }
+    notice.dataset.key = key;
+    notice.querySelector('.kv-button').onclick = function () { delete notice.dataset.key; };
+  }
+
+  function checkStorage() {
+    try {
+      window.localStorage.getItem('KOLVANE.INI');
+    } catch (e) {
+      showNotice('storage');
+    }
+  }
+
+  page.started = function () { return started; };
 
   page.fixedTick = function (pointer) {
     if (fixedTickValue === null) return 0;
@@ -183,6 +271,7 @@ var KolvanePage = (function () {
   page.iconUrl = function () { return iconUrl; };
 
   page.createWindow = function (title, icon) {
+    started = true;
     document.title = title;
     windowGone = false;
     if (icon.length) {
@@ -413,6 +502,8 @@ var KolvanePage = (function () {
     return {
       shown: windowShown,
       ended: ended,
+      failure: startFailure || null,
+      notice: document.getElementById('kv-notice').dataset.key || null,
       client: clientSize(),
       canvas: canvas ? [canvas.width, canvas.height] : [0, 0],
       texts: visibleTexts.filter(function (t) { return t.whole; }).map(function (t) { return t.text; }),
@@ -439,4 +530,22 @@ Module['preRun'] = [function () {
   addRunDependency('kolvane-font');
   KolvanePage.loadFont().then(function () { removeRunDependency('kolvane-font'); });
 }];
-Module['onAbort'] = function () { KolvanePage.showEnded(); };
+// The module is fetched and compiled by the page, which can then say why it
+// could not be.
+Module['instantiateWasm'] = function (imports, receiveInstance) {
+  const problem = KolvanePage.startProblem();
+  if (problem) {
+    KolvanePage.showStartFailure(problem);
+  } else {
+    KolvanePage.instantiate(imports).then(function (result) {
+      receiveInstance(result.instance, result.module);
+    }, function () {});
+  }
+  return {};
+};
+// An abort before the window was made (the runtime's own check for
+// WebAssembly) is a start that failed.
+Module['onAbort'] = function () {
+  if (KolvanePage.started()) KolvanePage.showEnded();
+  else KolvanePage.showStartFailure(KolvanePage.startProblem() || 'load');
+};

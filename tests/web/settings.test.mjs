@@ -163,12 +163,18 @@ test('an entry of any length is read, and one that cannot be read is never repla
 });
 
 test('storage that is unavailable or full leaves the game playable with defaults', async () => {
-  // Unavailable: touching localStorage throws, as in some privacy modes.
+  // Unavailable: touching localStorage throws, as in some privacy modes. A
+  // notice says so until its button closes it.
   let page = await playsWithDefaults(() => {
     Object.defineProperty(window, 'localStorage', {
       get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
     });
   });
+  assert.equal((await state(page)).notice, 'storage');
+  assert.deepEqual(await page.$$eval('#kv-notice p', ps => ps.map(p => p.lang)), ['ja', 'en']);
+  await page.click('#kv-notice .kv-button');
+  assert.equal((await state(page)).notice, null);
+  assert.ok(await page.$eval('#kv-notice', e => getComputedStyle(e).display === 'none'));
   await reload(page);
   assert.deepEqual(page.problems, []);
   await page.close();
@@ -177,6 +183,7 @@ test('storage that is unavailable or full leaves the game playable with defaults
   page = await playsWithDefaults(() => {
     Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
   });
+  assert.equal((await state(page)).notice, null, 'reading works: no notice');
   await reload(page);
   assert.equal(await stored(page), null);
   assert.deepEqual(page.problems, []);
