@@ -21,6 +21,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLayout>
@@ -33,6 +34,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -182,6 +184,13 @@ constexpr KeyCode KEYPAD_CODES[] = {
     {Qt::Key_Minus, 0x6D},    {Qt::Key_Period, 0x6E}, {Qt::Key_Slash, 0x6F},
 };
 
+// F10 selects or leaves the menu bar, as Alt pressed and released alone does.
+void ToggleMenuBarKeyboardMode(QMainWindow* frame);
+bool IsMenuKey(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_F10 && !(event->modifiers() & ~Qt::KeypadModifier);
+}
+
 // Windows' code for a key with no code of its own.
 constexpr int VK_NONE_OF_ITS_OWN = 0xFF;
 
@@ -282,16 +291,7 @@ protected:
         SendMouse(WM_MOUSEMOVE, event);
     }
 
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        // Keys with Alt come as system keys on Windows (the menu's access keys).
-        if (event->modifiers() & Qt::AltModifier) return;
-        const int key = VirtualKeyFor(event);
-        if (key == 0) return;
-        std::intptr_t flags = 1;
-        if (event->isAutoRepeat()) flags |= std::intptr_t{1} << 30;
-        Send(owner_, WM_KEYDOWN, static_cast<std::uintptr_t>(key), flags);
-    }
+    void keyPressEvent(QKeyEvent* event) override;
 
     // Tab is a key like any other here, not a focus move.
     bool focusNextPrevChild(bool) override { return false; }
@@ -330,6 +330,13 @@ protected:
         Send(owner_, WM_CLOSE, 0, 0);
     }
 
+    // F10 while the menu bar has the keys: the bar passes it on to here.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (IsMenuKey(event)) ToggleMenuBarKeyboardMode(this);
+        else QMainWindow::keyPressEvent(event);
+    }
+
     void changeEvent(QEvent* event) override
     {
         QMainWindow::changeEvent(event);
@@ -364,6 +371,21 @@ private:
     PlatformWindow* owner_;
     QPointer<QWindow> watched_;
 };
+
+void ClientWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (IsMenuKey(event)) {
+        if (owner_->frame) ToggleMenuBarKeyboardMode(owner_->frame);
+        return;
+    }
+    // Keys with Alt come as system keys on Windows (the menu's access keys).
+    if (event->modifiers() & Qt::AltModifier) return;
+    const int key = VirtualKeyFor(event);
+    if (key == 0) return;
+    std::intptr_t flags = 1;
+    if (event->isAutoRepeat()) flags |= std::intptr_t{1} << 30;
+    Send(owner_, WM_KEYDOWN, static_cast<std::uintptr_t>(key), flags);
+}
 
 void ClientWidget::resizeEvent(QResizeEvent*)
 {
@@ -408,8 +430,37 @@ void DestroyWindowObjects(PlatformWindow* w, bool later)
     w->actions.clear();
 }
 
+// Alt pressed and released alone selects the menu bar, and then the arrows,
+// Enter, Escape and the access letters work the menus, as on Windows. Qt's
+// menu bar has this built in but turns it on only under styles that ask for
+// it; this one asks, and changes nothing else of the look.
+class MenuBarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// What a lone Alt does: the menu bar sees an Alt press and release.
+void ToggleMenuBarKeyboardMode(QMainWindow* frame)
+{
+    // Sent as a press, so that Qt offers it as a shortcut first, as it does
+    // with a real key.
+    QWidget* focus = frame->focusWidget() ? frame->focusWidget() : frame;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(focus, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(focus, &release);
+}
+
 void BuildMenu(PlatformWindow* w, QMenuBar* bar, const MenuItemTemplate* items)
 {
+    auto* style = new MenuBarStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
     QMenu* current = nullptr;
     int index = 0;
     for (const MenuItemTemplate* item = items; item && item->text; ++item) {
@@ -959,6 +1010,10 @@ int PlatformMessageBox(WindowHandle owner, const char* text, const char* caption
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     QPushButton* cancel = nullptr;
     if ((style & 0xF) == MB_OKCANCEL) cancel = box.addButton(QMessageBox::Cancel);
+    // Plain text buttons, as in the dialogs: some desktop themes give the
+    // standard buttons pictures.
+    ok->setIcon(QIcon());
+    if (cancel) cancel->setIcon(QIcon());
     box.setDefaultButton(ok);
     box.setEscapeButton(cancel ? cancel : ok);
     // Also an unowned box keeps input away from the main window.

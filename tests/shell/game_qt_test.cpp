@@ -14,11 +14,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstring>
 #include <functional>
@@ -139,6 +142,27 @@ void Choose(unsigned command)
 }
 
 int Stones() { return CountBlack() + CountWhite(); }
+
+// A style whose menu bar would not answer a lone Alt by itself.
+class NoAltNavigationStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// The application's style for one test, the old one back afterwards.
+struct StyleForTheTest {
+    explicit StyleForTheTest(QStyle* style) : previous(QApplication::style()->name())
+    {
+        QApplication::setStyle(style);
+    }
+    ~StyleForTheTest() { QApplication::setStyle(previous); }
+    QString previous;
+};
 
 } // namespace
 
@@ -453,6 +477,74 @@ private slots:
         }
         QCOMPARE(MoveNumber, 1);
         QCOMPARE(Stones(), 4);
+    }
+
+    // F10, or Alt pressed and released alone, selects the menu bar: the
+    // arrows and Enter then work the menus; Escape, or the same key again,
+    // gives the keys back to the board. Alt held with another key does not.
+    void menuBarByKeys_data()
+    {
+        QTest::addColumn<bool>("f10");
+        QTest::newRow("alt") << false;
+        QTest::newRow("f10") << true;
+    }
+
+    void menuBarByKeys()
+    {
+        QFETCH(bool, f10);
+        // Under a style that does not ask for it too.
+        StyleForTheTest style(new NoAltNavigationStyle);
+        QMenuBar* bar = QtMenuBar();
+        QWindow* window = QtMainWindowWidget()->windowHandle();
+        auto select = [&] {
+            if (f10) {
+                QTest::keyClick(window, Qt::Key_F10);
+            } else {
+                QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+                QTest::keyRelease(window, Qt::Key_Alt, Qt::NoModifier);
+            }
+        };
+        auto boardHasTheKeys = [&] {
+            QVERIFY(Client()->hasFocus());
+            QVERIFY(!bar->activeAction());
+            const BoardSquare before = CursorSquare;
+            QTest::keyClick(window, Qt::Key_Right);
+            QVERIFY(!(CursorSquare == before));
+        };
+        Choose(CMD_NEW_GAME);
+        QTest::keyClick(window, Qt::Key_Right); // the cursor appears at (1, 1)
+        QCOMPARE(SoundEnabled, 0);
+
+        select();
+        QCOMPARE(bar->activeAction(), bar->actions().at(0));
+        QVERIFY(!bar->actions().at(0)->menu()->isVisible());
+        const BoardSquare cursor = CursorSquare;
+        QTest::keyClick(window, Qt::Key_Right);
+        QCOMPARE(bar->activeAction(), bar->actions().at(1));
+        QCOMPARE(CursorSquare, cursor);
+        QTest::keyClick(window, Qt::Key_Down);
+        QMenu* options = bar->actions().at(1)->menu();
+        QTRY_VERIFY(options->isVisible());
+        QTest::keyClick(options, Qt::Key_Down); // from the settings to the sound switch
+        QTest::keyClick(options, Qt::Key_Return);
+        QTRY_COMPARE(SoundEnabled, 1);
+        QVERIFY(!options->isVisible());
+        boardHasTheKeys();
+
+        for (bool byEscape : {true, false}) {
+            select();
+            QCOMPARE(bar->activeAction(), bar->actions().at(0));
+            if (byEscape) QTest::keyClick(window, Qt::Key_Escape);
+            else select();
+            boardHasTheKeys();
+        }
+
+        // Alt with another key in between is no lone Alt.
+        QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
+        QTest::keyRelease(window, Qt::Key_Alt, Qt::NoModifier);
+        boardHasTheKeys();
+        QCOMPARE(MoveNumber, 1);
     }
 
     void settingsDialogLayout()

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -102,6 +103,18 @@ void ClickBox(QWidget* modal, QMessageBox::StandardButton which)
     QVERIFY(box);
     box->button(which)->click();
 }
+
+// The application style with standard buttons that carry pictures, as some
+// desktop themes give them.
+class PicturedButtonsStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 QRgb At(DrawTarget target, int x, int y) { return QtTargetImage(target)->pixel(x, y) & 0xFFFFFF; }
 
@@ -716,6 +729,28 @@ private slots:
         QCOMPARE(MessagesOnly(notices), (std::vector<unsigned>{WM_NCACTIVATE, WM_ACTIVATE,
                                                                 WM_KILLFOCUS, WM_NCACTIVATE,
                                                                 WM_ACTIVATE, WM_SETFOCUS}));
+    }
+
+    // Under a desktop theme whose standard buttons carry pictures, a box's
+    // buttons are still plain text, as in the dialogs.
+    void boxButtonsArePlainText()
+    {
+        const QString styleName = QApplication::style()->name();
+        QApplication::setStyle(new PicturedButtonsStyle);
+        QStringList texts;
+        bool pictures = false;
+        AnswerModals({[&](QWidget* box) {
+            for (QAbstractButton* b : static_cast<QMessageBox*>(box)->buttons()) {
+                texts << b->text();
+                pictures = pictures || !b->icon().isNull();
+            }
+            QTest::keyClick(box, Qt::Key_Escape);
+        }});
+        PlatformMessageBox(nullptr, "text", "caption", MB_OKCANCEL | MB_ICONEXCLAMATION);
+        QApplication::setStyle(styleName);
+        texts.sort();
+        QCOMPARE(texts, (QStringList{"OK", "キャンセル"}));
+        QVERIFY(!pictures);
     }
 
     void ticksGoOnInsideABoxWhenRestartedInTheirHandler()
