@@ -305,8 +305,19 @@ var KolvanePage = (function () {
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
     context.putImageData(new ImageData(pixels, width, height), 0, 0);
     ++presents;
-    if (firstPicture === null) firstPicture = performance.now();
+    if (firstPicture === null) {
+      firstPicture = performance.now();
+      registerWorker();
+    }
   };
+
+  // The service worker keeps the page's files for playing offline; it is
+  // asked for once the game shows, so that it does not slow the start.
+  // Browsers have it only in a secure context (https, or this machine).
+  function registerWorker() {
+    if (!window.isSecureContext || !('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register(new URL('sw.js', scriptUrl).href).catch(function () {});
+  }
 
   page.setVisibleTexts = function (json) { visibleTexts = JSON.parse(json); };
 

@@ -15,11 +15,20 @@ const SCENE_DUMP = process.env.KOLVANE_SCENE_DUMP || '';
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm', '.woff2': 'font/woff2', '.txt': 'text/plain; charset=utf-8',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
-export function startServer(root = SITE) {
+// The site served from a folder of the server (prefix, '/' by default), on a
+// free port or a given one.
+export function startServer(root = SITE, { prefix = '/', port = 0 } = {}) {
   const server = http.createServer(function (request, response) {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const pathname = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    if (!pathname.startsWith(prefix)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    const name = '/' + pathname.slice(prefix.length);
     const file = path.resolve(root, '.' + (name.endsWith('/') ? name + 'index.html' : name));
     if (!file.startsWith(path.resolve(root) + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
@@ -30,8 +39,13 @@ export function startServer(root = SITE) {
     fs.createReadStream(file).pipe(response);
   });
   return new Promise(function (resolve) {
-    server.listen(0, '127.0.0.1', function () {
-      resolve({ url: 'http://127.0.0.1:' + server.address().port + '/', close: () => new Promise(r => server.close(r)) });
+    server.listen(port, '127.0.0.1', function () {
+      const port = server.address().port;
+      resolve({
+        url: 'http://127.0.0.1:' + port + prefix, port,
+        // Open connections go too, as when a host goes away.
+        close: () => new Promise(r => { server.close(r); server.closeAllConnections(); }),
+      });
     });
   });
 }

@@ -1,0 +1,128 @@
+// The page as an installed app: Chromium's own installability check finds
+// nothing missing, the manifest's icons are the game's pixel art at whole
+// multiples, and the service worker plays the game with the host gone and
+// takes a rebuilt site with a new build name at the next load. The site is
+// served from a folder below the host's root, as many static hosts do.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { clickSquare, launchBrowser, readBoard, SITE, startServer, waitFor, withProblems } from './support.mjs';
+
+const PREFIX = '/games/kolvane/';
+let browser, folder;
+before(async () => {
+  browser = await launchBrowser();
+  folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kolvane-site-'));
+  fs.cpSync(SITE, folder, { recursive: true });
+});
+after(async () => {
+  await browser.close();
+  fs.rmSync(folder, { recursive: true, force: true });
+});
+
+// The build's name and files, as its service worker has them.
+function worker(site) {
+  const text = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+  return {
+    build: /^const BUILD = '([^']+)';$/m.exec(text)[1],
+    files: /^const FILES = \[([^\]]*)\];$/m.exec(text)[1].split(',').map(f => f.trim().replace(/'/g, '')),
+  };
+}
+
+// The site built again with a change to its page: a new worker with a new name.
+function rebuild(site) {
+  const index = path.join(site, 'index.html');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<head>', '<head>\n<meta name="kolvane-rebuilt" content="1">'));
+  const source = process.env.KOLVANE_WEB_SOURCE;
+  execFileSync(process.env.KOLVANE_CMAKE || 'cmake', ['-DSITE=' + site, '-DTEMPLATE=' + path.join(source, 'sw.js.in'),
+    '-DVERSION=' + worker(site).build.split('-')[0], '-DFILES=' + worker(site).files.join(';'),
+    '-P', path.join(source, 'make_worker.cmake')]);
+}
+
+async function shown(page) {
+  await waitFor(page, () => window.kolvaneState && kolvaneState().shown && kolvaneState().presents > 0);
+}
+
+// The names of the caches the page's origin holds.
+const cacheNames = page => page.evaluate(() => caches.keys());
+
+test('the page installs, plays with the host gone, and takes a rebuilt site at the next load', async () => {
+  let server = await startServer(folder, { prefix: PREFIX });
+  // Chromium answers the installability check only outside incognito
+  // contexts, so this page is in the browser's own (its profile is new).
+  const page = withProblems(await browser.newPage());
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await page.goto(server.url + '?tick=2');
+  await shown(page);
+  const cdp = await page.createCDPSession();
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, []);
+  const { url: manifestUrl } = await cdp.send('Page.getAppManifest');
+  assert.equal(manifestUrl, server.url + 'manifest.webmanifest');
+
+  // Each icon repeats every pixel of the game's 32 x 32 icon size / 32 times.
+  const icons = await page.evaluate(async () => {
+    const pixels = async (url) => {
+      const image = await createImageBitmap(await (await fetch(url)).blob());
+      const c = new OffscreenCanvas(image.width, image.height);
+      c.getContext('2d').drawImage(image, 0, 0);
+      return { size: image.width, data: c.getContext('2d').getImageData(0, 0, image.width, image.height).data };
+    };
+    const small = await pixels(KolvanePage.iconUrl());
+    const manifest = await (await fetch('manifest.webmanifest')).json();
+    const result = [];
+    for (const icon of manifest.icons) {
+      const big = await pixels(icon.src);
+      const factor = big.size / small.size;
+      let differing = 0;
+      for (let y = 0; y < big.size; ++y)
+        for (let x = 0; x < big.size; ++x)
+          for (let k = 0; k < 4; ++k)
+            if (big.data[4 * (y * big.size + x) + k] !== small.data[4 * (Math.floor(y / factor) * small.size + Math.floor(x / factor)) + k]) ++differing;
+      result.push({ sizes: icon.sizes, size: big.size, factor, differing });
+    }
+    return { small: small.size, display: manifest.display, result };
+  });
+  assert.equal(icons.small, 32);
+  assert.equal(icons.display, 'standalone');
+  assert.deepEqual(icons.result, [
+    { sizes: '192x192', size: 192, factor: 6, differing: 0 },
+    { sizes: '512x512', size: 512, factor: 16, differing: 0 },
+  ]);
+
+  // With the worker's cache filled, the host goes away; a reload plays.
+  const first = worker(folder).build;
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+  await waitFor(page, (name) => caches.keys().then(names => names.some(n => n.endsWith(' ' + name))), first);
+  await server.close();
+  await page.reload();
+  await shown(page);
+  assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the worker serves the page');
+  await page.touchscreen.tap(5, 300); // a game starts,
+  await waitFor(page, () => kolvaneState().texts.includes('次は 1 手目'));
+  await clickSquare(page, 4, 3); // and black's move is made
+  await waitFor(page, () => !kolvaneState().texts.includes('次は 1 手目'));
+  assert.equal((await readBoard(page))[2][3], 'X');
+
+  // The site is built again and served on the same address: the reload still
+  // shows the build it has, fetches the new one, and the next load shows that.
+  rebuild(folder);
+  const second = worker(folder).build;
+  assert.notEqual(second, first);
+  server = await startServer(folder, { prefix: PREFIX, port: server.port });
+  await page.reload();
+  await shown(page);
+  assert.equal(await page.$('meta[name="kolvane-rebuilt"]'), null);
+  await waitFor(page, (name) => caches.keys().then(names => names.length === 1 && names[0].endsWith(' ' + name)), second);
+  assert.deepEqual(await cacheNames(page), ['kolvane ' + server.url + ' ' + second]);
+  await page.reload();
+  await shown(page);
+  assert.notEqual(await page.$('meta[name="kolvane-rebuilt"]'), null, 'the new build is served');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+  await server.close();
+});
