@@ -29,6 +29,8 @@ constexpr unsigned WM_KILLFOCUS = 8;
 constexpr unsigned WM_ENABLE = 10;
 constexpr unsigned WM_PAINT = 15;
 constexpr unsigned WM_CLOSE = 16;
+constexpr unsigned WM_QUERYENDSESSION = 17;
+constexpr unsigned WM_ENDSESSION = 22;
 constexpr unsigned WM_NCACTIVATE = 134;
 constexpr unsigned WM_KEYDOWN = 256;
 constexpr unsigned WM_INITDIALOG = 272;
@@ -175,6 +177,11 @@ constexpr unsigned BM_CLICK = 245;
 void PlatformStartup(int argc, char** argv);
 // After the last call: releases sound and window-system objects in order.
 void PlatformShutdown();
+// The program's own end, after its last call, when everything it leaves
+// behind is written: shuts down as PlatformShutdown does, or, where the
+// system frees all that is left and the teardown costs time (the Qt backend),
+// ends the process at once with the code and does not return.
+void PlatformEndProgram(int code);
 
 // ---------------------------------------------------------------- window, timer, loop
 

@@ -40,6 +40,6 @@ int main(int argc, char** argv)
     if (argc > 1) return AnswerArguments(argc, argv);
     PlatformStartup(argc, argv);
     int code = WinMain();
-    PlatformShutdown();
+    PlatformEndProgram(code);
     return code;
 }

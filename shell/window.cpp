@@ -138,6 +138,11 @@ std::intptr_t MainWindowProc(WindowHandle window, unsigned message, std::uintptr
         SaveSettings();
         PlatformPostQuitMessage(0);
         break;
+    case WM_ENDSESSION:
+        // The session ends without the window being closed: the process
+        // may be gone the moment this returns.
+        if (wParam != 0) SaveSettings();
+        break;
     case WM_SIZE:
         ResizeWindowContents(window, wParam, lParam);
         break;

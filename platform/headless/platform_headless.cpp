@@ -544,3 +544,4 @@ void PlatformPreloadSound(const std::uint8_t* image, std::size_t) { preloadLog.p
 
 void PlatformStartup(int, char**) {}
 void PlatformShutdown() {}
+void PlatformEndProgram(int) { PlatformShutdown(); }

@@ -43,12 +43,15 @@
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+
+#include <unistd.h>
 
 #include "platform/raster.h"
 #include "platform/modal.h"
@@ -619,6 +622,20 @@ QWidget* QtWindowWidget(WindowHandle window)
     return w ? w->frame.data() : nullptr;
 }
 
+void QtCloseMainWindow()
+{
+    PlatformWindow* w = Live(mainWindow.get());
+    if (w) Send(w, WM_CLOSE, 0, 0);
+}
+
+void QtEndSession()
+{
+    PlatformWindow* w = Live(mainWindow.get());
+    if (!w) return;
+    const std::intptr_t mayEnd = Send(w, WM_QUERYENDSESSION, 0, 0);
+    Send(w, WM_ENDSESSION, mayEnd != 0 ? 1 : 0, 0);
+}
+
 void QtNotifyModalStart(bool owned) { SendDeactivation(owned); }
 
 void QtNotifyModalEnd(bool owned) { SendReactivation(owned); }
@@ -665,9 +682,11 @@ void PlatformStartup(int argc, char** argv)
             applicationArgc = 1;
             applicationArgv = fallbackArgv;
         }
+        QtWatchStartup();
         application = new QApplication(applicationArgc, applicationArgv);
         ownApplication = true;
     }
+    QtStartupDone();
     application->setQuitOnLastWindowClosed(false);
     // Ties the window to its installed menu entry and icon (Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.kolvane.Kolvane"));
@@ -690,6 +709,17 @@ void PlatformShutdown()
     if (application && ownApplication) delete application;
     application = nullptr;
     ownApplication = false;
+}
+
+void PlatformEndProgram(int code)
+{
+    // What the run leaves behind is written by now (the settings, when the
+    // window went). Tearing down the window and sound systems saves nothing
+    // more, waits on the sound server's thread (and raced with it), and
+    // runs whatever the libraries do at exit; the process ends here instead
+    // and the system closes the connections and frees the memory.
+    std::fflush(nullptr);
+    _exit(code);
 }
 
 // ---------------------------------------------------------------- window, timer, loop
@@ -788,6 +818,8 @@ std::intptr_t PlatformDefaultWindowProc(WindowHandle window, unsigned message, s
                                         std::intptr_t)
 {
     PlatformWindow* w = Live(window);
+    // Windows lets the session end unless the program says otherwise.
+    if (message == WM_QUERYENDSESSION) return 1;
     if (message == WM_CLOSE && w) {
         // Destroying: the procedure sees WM_DESTROY while the window still
         // exists, then the window goes (later: we may be inside its events).

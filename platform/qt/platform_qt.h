@@ -47,6 +47,22 @@ const std::vector<PlatformRect>& QtTextBoxLog();
 // application object goes (provided by the sound file of the backend).
 void QtSoundShutdown();
 
+// The main window closes as by its close box (the window procedure decides);
+// nothing happens without a window.
+void QtCloseMainWindow();
+// The session ends: the window procedure is asked whether it may
+// (WM_QUERYENDSESSION) and told that it does (WM_ENDSESSION), as a program
+// is at logout on Windows.
+void QtEndSession();
+
+// Around the making of the application object (provided by the session file
+// of the backend): while it starts, Qt's log is held back, and a failure to
+// reach a display ends the program with one line and status 1; once it has
+// started, SIGTERM and SIGHUP close the window, the session's end and the loss
+// of the display save the settings.
+void QtWatchStartup();
+void QtStartupDone();
+
 // Forgets the window, its timers and the quit state (tests that build
 // several windows in one run).
 void QtResetForTest();

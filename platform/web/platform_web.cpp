@@ -476,6 +476,8 @@ void PlatformShutdown()
     WebShutdown();
 }
 
+void PlatformEndProgram(int) { PlatformShutdown(); }
+
 // ---------------------------------------------------------------- window, timer, loop
 
 WindowHandle PlatformCreateMainWindow(const char*, const char* title, int x, int y, int outerWidth,

@@ -480,6 +480,8 @@ void PlatformShutdown()
     registeredClass.clear();
 }
 
+void PlatformEndProgram(int) { PlatformShutdown(); }
+
 // ---------------------------------------------------------------- window, timer, loop
 
 WindowHandle PlatformCreateMainWindow(const char* className, const char* title, int x, int y,

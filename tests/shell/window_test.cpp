@@ -362,6 +362,30 @@ private slots:
         QCOMPARE(PlatformSetTimer(window, 1, 100), 0);
     }
 
+    // The session's end asks, then tells; the game saves its settings then
+    // and its window stays until the system ends the process.
+    void sessionEndSavesTheSettings()
+    {
+        WindowHandle window = OpenRecordingWindow();
+        QVERIFY(window);
+        QtEndSession();
+        QCOMPARE(MessagesOnly({WM_QUERYENDSESSION, WM_ENDSESSION}),
+                 (std::vector<unsigned>{WM_QUERYENDSESSION, WM_ENDSESSION}));
+        QCOMPARE(received.back().wParam, std::uintptr_t{1});
+        QtResetForTest();
+
+        PlatformOverrideDesktopSize(1024, 768);
+        QVERIFY(OpenMainWindow());
+        SoundEnabled = 0;
+        MineCountSetting = 7;
+        QtEndSession();
+        QFile ini(QString::fromStdString(PlatformConfigDirectory()) + "/KOLVANE.INI");
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(ini.readAll());
+        QVERIFY2(text.contains("SOUND=0\n") && text.contains("MINE=7\n"), qPrintable(text));
+        QVERIFY(PlatformGetWindowTarget(MainWindow));
+    }
+
     // ------------------------------------------------------------ primitives
 
     void linesLeaveOutTheirEndPoint_data()

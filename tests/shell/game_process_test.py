@@ -1,0 +1,285 @@
+#!/usr/bin/python3
+"""The Qt game as a process: how it ends, and how it does not start.
+
+    game_process_test.py SCENARIO [ARGUMENT]
+
+Each scenario starts build's kolvane (KOLVANE_GAME) with a settings folder of
+its own and, where it needs one, an X server of its own (Xvfb on a free display
+number, no window manager), changes settings as a player does (the keyboard
+through the menu bar, the window's size), ends the game one way or another
+and reads the settings file it left. Every wait is a bounded poll on a
+condition: a window appears, the program ends.
+"""
+
+import ctypes
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+WINDOW_TITLE = "Kolvane for Windows 95"
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(what, probe, timeout=20.0, interval=0.05):
+    end = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(interval)
+
+
+class Display:
+    """An X server of its own, on a free display number."""
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+             "-nolisten", "tcp"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        check(number.isdigit(), "Xvfb did not start")
+        self.name = ":" + number
+        return self
+
+    def __exit__(self, *exc):
+        self.end()
+
+    def end(self):
+        if self.server.poll() is None:
+            self.server.terminate()
+            self.server.wait(timeout=10)
+
+    def xdotool(self, *args):
+        result = subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=self.name),
+                                capture_output=True, text=True)
+        return result.stdout if result.returncode == 0 else ""
+
+    def window(self):
+        found = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % re.escape(WINDOW_TITLE))
+        return int(found.split()[0]) if found.split() else None
+
+    def keys(self, window, *keys):
+        # Real key events reach the focused window.
+        self.xdotool("windowfocus", "--sync", str(window))
+        self.xdotool("key", "--delay", "80", *keys)
+
+    def close_box(self, window):
+        """What a window manager sends when its close box is clicked."""
+        x11 = ctypes.CDLL("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                        ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                        ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                        ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+        class Event(ctypes.Union):
+            _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+        display = x11.XOpenDisplay(self.name.encode())
+        check(display, "cannot open " + self.name)
+        event = Event()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+        x11.XCloseDisplay(display)  # flushes
+
+
+class Game:
+    """The game with a settings folder of its own."""
+
+    def __init__(self, display=None, environment=None):
+        self.folder = tempfile.mkdtemp(prefix="kolvane-process-")
+        env = dict(os.environ, XDG_CONFIG_HOME=self.folder, HOME=self.folder,
+                   QT_QPA_PLATFORM="xcb")
+        env.pop("WAYLAND_DISPLAY", None)
+        env.pop("XDG_RUNTIME_DIR", None)  # no sound server: the same on every machine
+        if display:
+            env["DISPLAY"] = display.name
+        else:
+            env.pop("DISPLAY", None)
+        env.update(environment or {})
+        self.display = display
+        self.process = subprocess.Popen([os.environ["KOLVANE_GAME"]], env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.window = None
+        if display:
+            self.window = wait_for("the window", display.window)
+
+    def wait_exit(self, timeout=20.0):
+        try:
+            out, err = self.process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.communicate()
+            raise Failure("the game did not end")
+        return self.process.returncode, err
+
+    def settings(self):
+        path = os.path.join(self.folder, "kolvane", "KOLVANE.INI")
+        check(os.path.exists(path), "no settings file was written")
+        with open(path, encoding="utf-8") as f:
+            return dict(line.strip().split("=", 1) for line in f if "=" in line)
+
+    def play_first_move(self):
+        """A click starts a game, a click on d3 is black's first move."""
+        out = self.display.xdotool("getwindowgeometry", "--shell", str(self.window))
+        values = dict(line.split("=") for line in out.split())
+        x, y = int(values["X"]), int(values["Y"])
+        menu_bar = 20
+        for cx, cy in ((5, 5), (190, 160)):
+            self.display.xdotool("mousemove", str(x + cx), str(y + menu_bar + cy), "click", "1")
+            time.sleep(0.2)
+
+    def change_settings(self):
+        """Sound off through the menu bar's keys, and a wider window."""
+        self.display.keys(self.window, "F10", "Right", "Down", "Down", "Return")
+        self.display.xdotool("windowsize", str(self.window), "700", "500")
+        wait_for("the new size", lambda: "WIDTH=700" in self.display.xdotool(
+            "getwindowgeometry", "--shell", str(self.window)))
+        # The size reaches the game through its own events.
+        time.sleep(0.3)
+
+    def check_changes_saved(self):
+        settings = self.settings()
+        check(settings.get("SOUND") == "0", "the sound switch was not saved: %r" % settings)
+        check(settings.get("WINDOWSIZE", "").split(",")[2:3] == ["700"],
+              "the window's width was not saved: %r" % settings)
+
+    def remove(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+# ---------------------------------------------------------------- scenarios
+
+def scenario_signal(name, with_box=False):
+    """SIGTERM or SIGHUP closes the game as its close box does: the settings of
+    the run are saved, also while a box is open."""
+    number = {"TERM": signal.SIGTERM, "HUP": signal.SIGHUP}[name]
+    with Display() as display:
+        game = Game(display)
+        try:
+            if with_box:
+                game.play_first_move()
+            game.change_settings()
+            if with_box:
+                # After a move the file menu's first item asks whether to start over.
+                display.keys(game.window, "F10", "Return", "Return")
+                wait_for("the start-over box", lambda: display.xdotool(
+                    "search", "--onlyvisible", "--name", "^試合中止$"))
+            game.process.send_signal(number)
+            status, err = game.wait_exit()
+            check(status == 0, "status %d after SIG%s: %s" % (status, name, err))
+            game.check_changes_saved()
+        finally:
+            game.remove()
+
+
+def scenario_display_lost():
+    """The X server goes away: the run's settings are saved before the end."""
+    with Display() as display:
+        game = Game(display)
+        try:
+            game.change_settings()
+            display.end()
+            status, err = game.wait_exit()
+            check(status == 1, "status %d when the display went: %s" % (status, err))
+            game.check_changes_saved()
+        finally:
+            game.remove()
+
+
+def scenario_no_display():
+    """No display to open: one line that says so, and status 1."""
+    game = Game()
+    try:
+        status, err = game.wait_exit()
+        check(status == 1, "status %d without a display: %s" % (status, err))
+        check(re.fullmatch(r"kolvane: no display could be opened \(DISPLAY is not set\)\n", err),
+              "not one line about the display: %r" % err)
+    finally:
+        game.remove()
+
+
+def scenario_end(way):
+    """Closed from its window (the close box, or the file menu's exit), the
+    game saves and ends without running the libraries' teardown at exit, which
+    kept it alive for seconds after the window had gone. A library preloaded
+    into it notes when that teardown runs."""
+    with Display() as display:
+        folder = tempfile.mkdtemp(prefix="kolvane-teardown-")
+        mark = os.path.join(folder, "teardown")
+        game = Game(display, {"LD_PRELOAD": os.environ["KOLVANE_EXIT_WATCH"],
+                              "KOLVANE_EXIT_WATCH_FILE": mark,
+                              "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") +
+                              ":verify_asan_link_order=0"})
+        try:
+            game.change_settings()
+            if way == "close_box":
+                display.close_box(game.window)
+            else:
+                display.keys(game.window, "F10", "Down", "x")
+            status, err = game.wait_exit()
+            check(status == 0, "status %d after %s: %s" % (status, way, err))
+            game.check_changes_saved()
+            check(not os.path.exists(mark), "the libraries' teardown ran at the end")
+        finally:
+            game.remove()
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+SCENARIOS = {
+    "sigterm": lambda: scenario_signal("TERM"),
+    "sighup": lambda: scenario_signal("HUP"),
+    "sigterm_with_box": lambda: scenario_signal("TERM", with_box=True),
+    "display_lost": scenario_display_lost,
+    "no_display": scenario_no_display,
+    "close_box": lambda: scenario_end("close_box"),
+    "exit_command": lambda: scenario_end("exit_command"),
+}
+
+
+def main():
+    if len(sys.argv) != 2 or sys.argv[1] not in SCENARIOS:
+        print(__doc__ + "\nscenarios: " + " ".join(SCENARIOS), file=sys.stderr)
+        return 2
+    try:
+        SCENARIOS[sys.argv[1]]()
+    except Failure as failure:
+        print("FAIL:", failure, file=sys.stderr)
+        return 1
+    print("PASS:", sys.argv[1])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
