@@ -7,9 +7,14 @@
 // rather than timing keeps the chosen move the same on every machine, in
 // every build and in the engine tool.
 //
-// A position costs 20 to 30 ns in these searches on the development machine
-// (the most on boards full of known mines, where every move explodes), so 60
-// million positions end the slowest move after about 1.8 s.
+// A position costs 20 to 30 ns in the endgame searches on the development
+// machine (the most on boards full of known mines, where every move
+// explodes). In the midgame searches nearly all the time goes to the static
+// evaluation, 330 to 510 ns with its move made and taken back, which is why
+// an evaluation counts EVALUATION_COST (16) positions: 21 to 32 ns each
+// again. So 60 million positions end the slowest move of either after about
+// 1.8 s. The game's own midgame searches stay far below that: at most 2.1
+// million positions in 12,000 games of levels 3 and 4.
 #include "cpu/budget.h"
 
 std::uint64_t SearchBudget = SEARCH_BUDGET;

@@ -1,6 +1,7 @@
 // How much work one computer move may do: a count of the positions its search
-// visits (expansions of the node tree and nodes of the endgame solver), so
-// that every build on every machine chooses the same move.
+// visits (expansions of the node tree, nodes of the endgame solver, and every
+// position it evaluates, leaves and pre-sorts alike), so that every build on
+// every machine chooses the same move.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +25,20 @@ extern bool SearchBudgetSpent;
 // Gives the search that starts now this many further positions.
 void StartSearchBudget(std::uint64_t positions);
 
-// Counts one position; true once the budget is spent.
-inline bool SpendPosition()
+// What an evaluated position counts: the static evaluation, with the move
+// made and taken back around it, takes as long as about this many nodes of
+// the endgame solver, so that the budget bounds the time of every search.
+constexpr std::uint64_t EVALUATION_COST = 16;
+
+// Counts positions; true once the budget is spent.
+inline bool SpendPositions(std::uint64_t positions)
 {
-    if (++SearchPositionCount <= SearchPositionLimit) return false;
+    SearchPositionCount += positions;
+    if (SearchPositionCount <= SearchPositionLimit) return false;
     SearchBudgetSpent = true;
     return true;
 }
+inline bool SpendPosition() { return SpendPositions(1); }
+// An evaluation is made even when it spends the last of the budget; the
+// search stops at its next test of SearchBudgetSpent.
+inline void SpendEvaluation() { SpendPositions(EVALUATION_COST); }

@@ -11,8 +11,16 @@ struct MidgameRules {
     static constexpr int BLACK_PRESORT_DEPTH = 5;
     static constexpr int GAME_OVER_SCALE = 128;
 
-    static int WhiteLeaf() { return EvaluateAfterBlack(); }
-    static int BlackLeaf() { return EvaluateAfterWhite(); }
+    static int WhiteLeaf()
+    {
+        SpendEvaluation();
+        return EvaluateAfterBlack();
+    }
+    static int BlackLeaf()
+    {
+        SpendEvaluation();
+        return EvaluateAfterWhite();
+    }
     static int GameOver() { return DiscDifference * GAME_OVER_SCALE; }
     static int KeepTree(int depth) { return (4 * depth + 4) * 125; }
     // A pass costs a ply.

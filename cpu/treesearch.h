@@ -14,8 +14,9 @@
 // bits. Which of two equal moves is chosen follows from the exact order of
 // these visits, so the loops below are not to be reordered.
 //
-// Every expansion of a node counts against the search budget. When it runs
-// out, each call returns as soon as its move is taken back, with a score that
+// Every expansion of a node and every position evaluated (at a leaf or to
+// pre-sort a child list) counts against the search budget. When it runs out,
+// each call returns as soon as its move is taken back, with a score that
 // nobody reads; the root keeps the answer it had and frees the tree.
 //
 // The two searches differ only in their Rules: leaf scores, the score of a
@@ -54,6 +55,7 @@ struct TreeSearch {
         }
         for (SearchNode* c = root->firstChild; c != nullptr; c = c->nextSibling) {
             flips::PlayBlack(c->move);
+            SpendEvaluation();
             c->value = Truncate16(EvaluateAfterBlack());
             flips::TakeBackBlack();
         }
@@ -103,6 +105,7 @@ struct TreeSearch {
                 // Negated, so that white's best replies come first.
                 for (SearchNode* c = first; c != nullptr; c = c->nextSibling) {
                     flips::PlayWhite(c->move);
+                    SpendEvaluation();
                     c->value = Negate16(EvaluateAfterWhite());
                     flips::TakeBackWhite();
                 }
@@ -167,6 +170,7 @@ struct TreeSearch {
             if (depth >= Rules::BLACK_PRESORT_DEPTH && first->nextSibling != nullptr) {
                 for (SearchNode* c = first; c != nullptr; c = c->nextSibling) {
                     flips::PlayBlack(c->move);
+                    SpendEvaluation();
                     c->value = Truncate16(EvaluateAfterBlack());
                     flips::TakeBackBlack();
                 }

@@ -19,6 +19,12 @@ std::string Rows(const char* const (&rows)[8])
 
 const std::string START = Rows({"--------", "--------", "--------", "---OX---", "---XO---", "--------", "--------", "--------"});
 
+// Tests that lower the search budget give it back.
+struct BudgetGuard {
+    std::uint64_t saved = SearchBudget;
+    ~BudgetGuard() { SearchBudget = saved; }
+};
+
 TEST(EngineProtocol, EvaluatesTheStartAndTheFirstMove)
 {
     EXPECT_EQ(AnswerCommand("eval " + START), "0 0");
@@ -116,10 +122,7 @@ TEST(EngineProtocol, SearchesReportARunOutBudget)
         Rows({"X-XOOO--", "-XXXXXOX", "X-XXOOOO", "OXXOXXOO", "OOXXOOXO", "OOXXXOOO", "--XXXXOO", "--XXXX--"});
     const std::string lines[] = {"solve " + board, "wld " + board, "search 8 " + board, "choose 4 20 " + board,
                                  "choose 4 40 " + board};
-    struct BudgetGuard {
-        std::uint64_t saved = SearchBudget;
-        ~BudgetGuard() { SearchBudget = saved; }
-    } guard;
+    BudgetGuard guard;
     for (const std::string& line : lines) {
         SearchBudget = SEARCH_BUDGET;
         const std::string full = AnswerCommand(line);
@@ -129,6 +132,25 @@ TEST(EngineProtocol, SearchesReportARunOutBudget)
         ASSERT_GE(cut.size(), 7u);
         EXPECT_EQ(cut.substr(cut.size() - 7), " budget") << line << " -> " << cut;
         EXPECT_EQ(std::count(cut.begin(), cut.end(), ' '), 2) << line << " -> " << cut;
+    }
+}
+
+// Shallow midgame searches expand a handful of nodes but evaluate hundreds of
+// positions; each evaluation counts, so a small budget stops them too.
+TEST(EngineProtocol, MidgameSearchesSpendTheBudgetOnEveryEvaluation)
+{
+    const std::string board =
+        Rows({"--------", "--------", "X-XOO---", "XXXOOOX-", "XOOXOO--", "OOOOXOO-", "-OOXXX--", "-OXXX---"});
+    BudgetGuard guard;
+    // choose 1 searches two plies deep, choose 2 four.
+    for (const std::string& line : {"search 1 " + board, "search 2 " + board, "choose 1 20 " + board, "choose 2 20 " + board}) {
+        SearchBudget = SEARCH_BUDGET;
+        const std::string full = AnswerCommand(line);
+        EXPECT_EQ(std::count(full.begin(), full.end(), ' '), 1) << line << " -> " << full;
+        SearchBudget = 100;
+        const std::string cut = AnswerCommand(line);
+        ASSERT_GE(cut.size(), 7u);
+        EXPECT_EQ(cut.substr(cut.size() - 7), " budget") << line << " -> " << cut;
     }
 }
 
