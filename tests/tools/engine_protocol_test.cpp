@@ -154,6 +154,20 @@ TEST(EngineProtocol, MidgameSearchesSpendTheBudgetOnEveryEvaluation)
     }
 }
 
+// Perft spends the same budget: a line that finishes within it is answered
+// as ever, one that would outrun it is refused, and the next line is
+// answered as usual.
+TEST(EngineProtocol, PerftStopsAtTheSearchBudget)
+{
+    BudgetGuard guard;
+    SearchBudget = 1000;
+    EXPECT_EQ(AnswerCommand("perft 2 " + START), "12");
+    EXPECT_EQ(AnswerCommand("perft 6 " + START), "error perft stopped after 1000 positions");
+    EXPECT_EQ(AnswerCommand("perft 2 " + START), "12");
+    SearchBudget = SEARCH_BUDGET;
+    EXPECT_EQ(AnswerCommand("perft 6 " + START), "8200");
+}
+
 // The searches never look at the centre squares, which a game never
 // empties: a board with one empty is refused, not answered with a pass.
 TEST(EngineProtocol, SearchesRefuseAnEmptyCentreSquare)

@@ -26,7 +26,12 @@ constexpr int BOARD_STRING_LENGTH = 64;
 constexpr int MAX_SEARCH_DEPTH = 10;
 constexpr int MAX_PERFT_DEPTH = 60;
 constexpr int MAX_SOLVE_EMPTIES = 18;
-constexpr long long PERFT_NODE_LIMIT = 200000000;
+// Perft spends the search budget as the searches do, in positions of about
+// the same cost: one for every node (its move made and taken back), and for
+// a node that looks for moves PERFT_SCAN_COST for its walk over the board and
+// one for every two empty squares it tries. So no perft line runs much longer
+// than a search may: 1.2 to 1.6 s at the most on the development machine.
+constexpr std::uint64_t PERFT_SCAN_COST = 4;
 constexpr int MAX_MINES = 60;
 
 struct Failure {
@@ -156,31 +161,39 @@ std::string MoveAndValue(const SearchNode* root)
     return std::to_string(root->move) + " " + std::to_string(root->value) + BudgetNote();
 }
 
-long long PerftNodes;
+void SpendPerftPositions(std::uint64_t positions)
+{
+    if (SpendPositions(positions)) throw Failure{"perft stopped after " + std::to_string(SearchBudget) + " positions"};
+}
 
 bool SideCanMove(int side)
 {
-    for (int s = FIRST_SQUARE; s <= LAST_SQUARE; ++s) {
-        if (Board[s] == SQ_EMPTY && (side == SQ_BLACK ? BlackCanPlay(s) : WhiteCanPlay(s))) return true;
+    std::uint64_t tried = 0;
+    bool can = false;
+    for (int s = FIRST_SQUARE; s <= LAST_SQUARE && !can; ++s) {
+        if (Board[s] != SQ_EMPTY) continue;
+        ++tried;
+        can = side == SQ_BLACK ? BlackCanPlay(s) : WhiteCanPlay(s);
     }
-    return false;
+    SpendPerftPositions(PERFT_SCAN_COST + tried / 2);
+    return can;
 }
 
 // Leaves of the game tree: a pass costs a ply when only the other side can
 // move; a finished game is one leaf whatever depth remains.
 long long Perft(int depth, int side)
 {
-    if (++PerftNodes > PERFT_NODE_LIMIT) {
-        throw Failure{"perft stopped after " + std::to_string(PERFT_NODE_LIMIT) + " nodes"};
-    }
+    SpendPerftPositions(1);
     if (depth == 0) return 1;
     // A line of sixty moves could in principle flip more stones than the undo
     // stack has room for; a move records at most 48 flips and two words.
     if (UndoStackTop + 50 > UndoStack + UNDO_STACK_SIZE) throw Failure{"perft line too long for the undo stack"};
     long long leaves = 0;
     bool moved = false;
+    std::uint64_t tried = 0;
     for (int s = FIRST_SQUARE; s <= LAST_SQUARE; ++s) {
         if (Board[s] != SQ_EMPTY) continue;
+        ++tried;
         if (side == SQ_BLACK ? PlayBlack(s) == 0 : PlayWhite(s) == 0) continue;
         moved = true;
         long long below = 0;
@@ -193,6 +206,7 @@ long long Perft(int depth, int side)
         side == SQ_BLACK ? TakeBackBlack() : TakeBackWhite();
         leaves += below;
     }
+    SpendPerftPositions(PERFT_SCAN_COST + tried / 2);
     if (moved) return leaves;
     if (SideCanMove(Opponent(side))) return Perft(depth - 1, Opponent(side));
     return 1;
@@ -269,7 +283,7 @@ std::string Answer(const std::vector<std::string>& words)
             if (Board[s] == SQ_BLACK) ++DiscDifference;
             else if (Board[s] == SQ_WHITE) --DiscDifference;
         }
-        PerftNodes = 0;
+        StartSearchBudget(SearchBudget);
         return std::to_string(Perft(depth, SQ_BLACK));
     }
     if (command == "deduce") {
