@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -108,6 +109,15 @@ private slots:
         QCOMPARE(PlatformWriteProfileString("KOLVANE", "MINE", "12", "KOLVANE.INI"), 1);
         QVERIFY(QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + "/kolvane/KOLVANE.INI"));
         QCOMPARE(PlatformGetProfileInt("KOLVANE", "MINE", 30, "KOLVANE.INI"), 12);
+
+        // A relative XDG_CONFIG_HOME names no folder: ~/.config is used.
+        const QByteArray given = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", given); });
+        for (const char* relative : {"relative/config", "./config", "config"}) {
+            qputenv("XDG_CONFIG_HOME", relative);
+            QCOMPARE(QString::fromStdString(PlatformConfigDirectory()),
+                     QDir::homePath() + "/.config/kolvane");
+        }
     }
 
     void windowFromTheFileStaysOnTheDesktop_data()
