@@ -10,6 +10,7 @@
 // the new text, whole. A run killed in the middle leaves its temporary file
 // behind; the next run removes such files the first time it reads the file.
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -29,6 +30,10 @@ namespace {
 constexpr const char* TEMPORARY_SUFFIX = ".XXXXXX";
 constexpr std::size_t TEMPORARY_LETTERS = 6;
 constexpr int MAX_LINK_HOPS = 40;
+// File systems stamp writes coarsely (FAT to 2 s, others to a clock tick): a
+// write in the same tick as the one seen can leave the stamp as it was. A file
+// last written longer ago than this gets a new stamp from any later write.
+constexpr long long SETTLED_NANOSECONDS = 3'000'000'000LL;
 
 std::set<std::string> tidiedFiles;
 
@@ -111,6 +116,8 @@ mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
+long long Nanoseconds(const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; }
+
 } // namespace
 
 ProfileReadResult ProfileStoreRead(const char* file, std::string* text)
@@ -125,20 +132,39 @@ ProfileReadResult ProfileStoreRead(const char* file, std::string* text)
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         result = PROFILE_READ;
         text->clear();
-        char chunk[65536];
+        // One buffer of the file's size (and a little for a file that grows).
+        std::size_t capacity = static_cast<std::size_t>(info.st_size) + 4096;
+        text->resize(capacity);
+        std::size_t length = 0;
         for (;;) {
-            ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (length == capacity) text->resize(capacity *= 2);
+            ssize_t n = ::read(fd, text->data() + length, capacity - length);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 result = PROFILE_UNUSABLE;
                 break;
             }
             if (n == 0) break;
-            text->append(chunk, static_cast<std::size_t>(n));
+            length += static_cast<std::size_t>(n);
         }
+        text->resize(result == PROFILE_READ ? length : 0);
     }
     ::close(fd);
     return result;
+}
+
+int ProfileStoreStamp(const char* file, ProfileStamp* stamp)
+{
+    struct stat info{};
+    if (::stat(ProfilePath(file).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    stamp->volume = static_cast<std::uint64_t>(info.st_dev);
+    stamp->file = static_cast<std::uint64_t>(info.st_ino);
+    stamp->size = static_cast<std::uint64_t>(info.st_size);
+    stamp->modified = static_cast<std::uint64_t>(Nanoseconds(info.st_mtim));
+    stamp->changed = static_cast<std::uint64_t>(Nanoseconds(info.st_ctim));
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now) - Nanoseconds(info.st_mtim) > SETTLED_NANOSECONDS;
 }
 
 int ProfileStoreReplace(const char* file, const std::string& text)

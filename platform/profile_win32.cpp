@@ -38,7 +38,11 @@ constexpr int TEMPORARY_ATTEMPTS = 100;
 // What an old file passes on to its replacement.
 constexpr DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-constexpr DWORD READ_CHUNK = 65536;
+constexpr DWORD READ_CHUNK = 1u << 20;
+// File systems stamp writes coarsely (FAT to 2 s): a write in the same tick
+// as the one seen can leave the stamp as it was. A file last written longer
+// ago than this (in 100 ns units) gets a new stamp from any later write.
+constexpr std::int64_t SETTLED_TICKS = 30'000'000;
 
 std::set<std::wstring> tidiedFiles;
 
@@ -221,22 +225,54 @@ ProfileReadResult ProfileStoreRead(const char* file, std::string* text)
                                                                                 : PROFILE_UNUSABLE;
     }
     ProfileReadResult result = PROFILE_UNUSABLE;
-    if (IsRegularFile(h)) {
+    LARGE_INTEGER size{};
+    if (IsRegularFile(h) && GetFileSizeEx(h, &size)) {
         result = PROFILE_READ;
-        text->clear();
-        std::string chunk(READ_CHUNK, '\0');
+        // One buffer of the file's size (and a little for a file that grows).
+        std::size_t capacity = static_cast<std::size_t>(size.QuadPart) + 4096;
+        text->resize(capacity);
+        std::size_t length = 0;
         for (;;) {
+            if (length == capacity) text->resize(capacity *= 2);
             DWORD n = 0;
-            if (!ReadFile(h, chunk.data(), READ_CHUNK, &n, nullptr)) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(capacity - length, READ_CHUNK));
+            if (!ReadFile(h, text->data() + length, chunk, &n, nullptr)) {
                 result = PROFILE_UNUSABLE;
                 break;
             }
             if (n == 0) break;
-            text->append(chunk.data(), n);
+            length += n;
         }
+        text->resize(result == PROFILE_READ ? length : 0);
     }
     CloseHandle(h);
     return result;
+}
+
+int ProfileStoreStamp(const char* file, ProfileStamp* stamp)
+{
+    const std::wstring path = ProfilePath(file);
+    if (path.empty()) return 0;
+    HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    BY_HANDLE_FILE_INFORMATION info{};
+    FILE_BASIC_INFO basic{};
+    const bool known = IsRegularFile(h) && GetFileInformationByHandle(h, &info) &&
+                       GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic);
+    CloseHandle(h);
+    if (!known) return 0;
+    stamp->volume = info.dwVolumeSerialNumber;
+    stamp->file = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+    stamp->size = static_cast<std::uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+    stamp->modified = static_cast<std::uint64_t>(basic.LastWriteTime.QuadPart);
+    stamp->changed = static_cast<std::uint64_t>(basic.ChangeTime.QuadPart);
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const std::int64_t ticks =
+        static_cast<std::int64_t>(static_cast<std::uint64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime);
+    return ticks - basic.LastWriteTime.QuadPart > SETTLED_TICKS;
 }
 
 int ProfileStoreReplace(const char* file, const std::string& text)

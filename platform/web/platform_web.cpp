@@ -894,6 +894,9 @@ int ProfileStoreReplace(const char* file, const std::string& text)
     return WebStorageWrite(file, text.data(), static_cast<int>(text.size()));
 }
 
+// Storage has no stamp; an entry is small, and read at every question.
+int ProfileStoreStamp(const char*, ProfileStamp*) { return 0; }
+
 // ---------------------------------------------------------------- sound
 
 void PlatformPlaySound(const std::uint8_t* image, std::size_t size)

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,6 +105,80 @@ Placement LoadPlacement(Placement defaults)
 {
     LoadSettings(defaults.x, defaults.y, defaults.width, defaults.height);
     return defaults;
+}
+
+// A file as a player's is at the start: written at the last exit, an hour ago.
+void Backdate(const fs::path& path)
+{
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+// Counts the times a file of the folder is opened.
+class OpenCounter {
+public:
+    OpenCounter(const fs::path& folder, std::string name) : name_(std::move(name))
+    {
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        // The closes too: the kernel folds repeated events that are alike.
+        inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_CLOSE);
+    }
+    ~OpenCounter() { close(fd_); }
+    // The opens since the last call.
+    int Count()
+    {
+        int opens = 0;
+        alignas(inotify_event) char buffer[65536];
+        ssize_t n;
+        while ((n = read(fd_, buffer, sizeof buffer)) > 0) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if ((event->mask & IN_OPEN) && event->len > 0 && name_ == event->name) ++opens;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return opens;
+    }
+
+private:
+    int fd_ = -1;
+    std::string name_;
+};
+
+std::string Utf8(const std::u16string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size())
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string Utf16(const std::u16string& text, bool bigEndian)
+{
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t c : text) {
+        const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    }
+    return out;
 }
 
 } // namespace
@@ -567,4 +643,79 @@ TEST_F(SettingsTest, AKillDuringASaveLeavesTheOldOrTheNewFile)
     int status = 0;
     waitpid(next, &status, 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// Notepad's "Unicode" files (UTF-16 with a byte-order mark, either byte
+// order) read like any other, and a save writes them back in their own
+// encoding, every other byte as it was; so does UTF-8 with or without a mark.
+TEST_F(SettingsTest, ASaveKeepsTheFilesEncoding)
+{
+    const std::u16string before = u"; 設定 \U0001F3B2\r\n[他]\r\n名前=値\r\n[KOLVANE]\r\nMINE=12\r\nLEVEL=4\r\n";
+    const std::u16string after = u"; 設定 \U0001F3B2\r\n[他]\r\n名前=値\r\n[KOLVANE]\r\nMINE=12\r\n"
+                                 u"LEVEL=4\r\nWINDOWSIZE=1,2,640,440\r\nBLACK=2\r\nWHITE=1\r\n"
+                                 u"SOUND=1\r\nPASS=1\r\nPUTABLE=0\r\n";
+    // UTF-16 that is not quite text: a lone surrogate and an odd last byte stay.
+    const std::u16string lone = u"[X]\r\nA=\xD800\r\n[KOLVANE]\r\nMINE=12\r\nLEVEL=4\r\n";
+    const std::u16string loneAfter = lone + u"WINDOWSIZE=1,2,640,440\r\nBLACK=2\r\nWHITE=1\r\n"
+                                            u"SOUND=1\r\nPASS=1\r\nPUTABLE=0\r\n";
+    struct Case {
+        const char* name;
+        std::string file, saved;
+    };
+    const Case cases[] = {
+        {"UTF-8", Utf8(before), Utf8(after)},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + Utf8(before), "\xEF\xBB\xBF" + Utf8(after)},
+        {"UTF-16 LE", Utf16(before, false), Utf16(after, false)},
+        {"UTF-16 BE", Utf16(before, true), Utf16(after, true)},
+        {"UTF-16 LE, not quite text", Utf16(lone, false) + "\x07", Utf16(loneAfter, false) + "\x07"},
+        {"UTF-16 BE, not quite text", Utf16(lone, true) + "\x07", Utf16(loneAfter, true) + "\x07"},
+    };
+    for (const Case& c : cases) {
+        WriteIni(c.file);
+        MineCountSetting = CpuLevel = 0;
+        LoadPlacement({0, 0, 640, 440});
+        EXPECT_EQ(MineCountSetting, 12) << c.name;
+        EXPECT_EQ(CpuLevel, 4) << c.name;
+        OpenWindow(1, 2, 640, 440);
+        SaveSettings();
+        EXPECT_EQ(ReadIni(), c.saved) << c.name;
+    }
+    // Names and values outside ASCII come to the game in UTF-8.
+    WriteIni(Utf16(before, true));
+    char value[16];
+    PlatformGetProfileString("他", "名前", "", value, sizeof value, "KOLVANE.INI");
+    EXPECT_STREQ(value, "値");
+}
+
+// The start reads the file once, however many keys it takes from it, and the
+// exit reads it once more to write it; a file changed meanwhile is read anew.
+TEST_F(SettingsTest, AStartReadsTheFileOnce)
+{
+    WriteIni("[OTHER]\nA=1\n[KOLVANE]\nWINDOWSIZE=10,20,700,500\nMINE=12\nLEVEL=3\n");
+    Backdate(Ini());
+    OpenCounter opens(dir, "KOLVANE.INI");
+    Placement p = LoadPlacement({0, 0, 640, 440});
+    EXPECT_EQ(p, (Placement{10, 20, 700, 500}));
+    EXPECT_EQ(MineCountSetting, 12);
+    EXPECT_EQ(CpuLevel, 3);
+    EXPECT_EQ(opens.Count(), 1);
+
+    OpenWindow(30, 40, 640, 440);
+    SaveSettings();
+    EXPECT_EQ(opens.Count(), 1);
+    EXPECT_EQ(ReadIni(), "[OTHER]\nA=1\n[KOLVANE]\nWINDOWSIZE=30,40,640,440\nMINE=12\nLEVEL=3\n"
+                         "BLACK=2\nWHITE=1\nSOUND=1\nPASS=1\nPUTABLE=0\n");
+
+    // Changed by an editor after the start's read (same size, and then again).
+    Backdate(Ini());
+    EXPECT_EQ(PlatformGetProfileInt("KOLVANE", "MINE", 0, "KOLVANE.INI"), 12);
+    std::string text = ReadIni();
+    text.replace(text.find("MINE=12"), 7, "MINE=21");
+    WriteIni(text);
+    EXPECT_EQ(PlatformGetProfileInt("KOLVANE", "MINE", 0, "KOLVANE.INI"), 21);
+    Backdate(Ini());
+    EXPECT_EQ(PlatformGetProfileInt("KOLVANE", "MINE", 0, "KOLVANE.INI"), 21);
+    fs::remove(Ini());
+    WriteIni("[KOLVANE]\nMINE=22\n");
+    EXPECT_EQ(PlatformGetProfileInt("KOLVANE", "MINE", 0, "KOLVANE.INI"), 22);
 }

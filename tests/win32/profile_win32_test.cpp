@@ -102,7 +102,7 @@ TEST_F(StoreTest, ABareNameLivesInTheFolderMadeWhenMissing)
     EXPECT_EQ(Value("K"), "(none)");
     EXPECT_FALSE(fs::exists(nested));
     EXPECT_EQ(PlatformWriteProfileString("S", "K", "v", SETTINGS), 1);
-    EXPECT_EQ(Read(nested / SETTINGS), "[S]\nK=v\n");
+    EXPECT_EQ(Read(nested / SETTINGS), "[S]\r\nK=v\r\n");
     EXPECT_EQ(Value("K"), "v");
 
     const std::string elsewhere = Utf8(dir / u8"別の.ini");
@@ -126,6 +126,27 @@ TEST_F(StoreTest, OnlyARegularFileIsReadOrReplaced)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+// New lines take Windows' CRLF in a file that has no line end yet, and the
+// file's own line end otherwise.
+TEST_F(StoreTest, NewLinesTakeTheFilesLineEnds)
+{
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"", "[S]\r\nK=v\r\n"},
+        {"[S]", "[S]\r\nK=v\r\n"},
+        {"[S]\nA=1\n", "[S]\nA=1\nK=v\n"},
+        {"; x\r\n[T]\nA=1", "; x\r\n[T]\nA=1\r\n[S]\r\nK=v\r\n"},
+    };
+    for (const Case& c : cases) {
+        Write(Ini(), c.before);
+        EXPECT_EQ(PlatformWriteProfileString("S", "K", "v", SETTINGS), 1);
+        EXPECT_EQ(Read(Ini()), c.after) << c.before;
+    }
+}
+
 // A read-only file is read but not replaced, as Windows' own profile calls
 // would leave it; nothing is left beside it.
 TEST_F(StoreTest, AReadOnlyFileIsLeftAlone)
@@ -136,6 +157,40 @@ TEST_F(StoreTest, AReadOnlyFileIsLeftAlone)
     EXPECT_EQ(PlatformWriteProfileString("S", "K", "new", SETTINGS), 0);
     EXPECT_EQ(Read(Ini()), "[S]\r\nK=old\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// The start reads the file once: while it is unchanged, later questions are
+// answered without opening it again (here it is held open by another program
+// that lets nobody else read it), and a change is seen at the next question.
+TEST_F(StoreTest, AStartReadsTheFileOnce)
+{
+    Write(Ini(), "[S]\r\nK=v\r\nJ=w\r\n");
+    // Written at the last exit, an hour ago.
+    auto backdate = [this] {
+        HANDLE h = CreateFileW(Ini().c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+        FILETIME now{};
+        GetSystemTimeAsFileTime(&now);
+        ULARGE_INTEGER t{};
+        t.LowPart = now.dwLowDateTime;
+        t.HighPart = now.dwHighDateTime;
+        t.QuadPart -= 36'000'000'000ULL;
+        const FILETIME hourAgo{t.LowPart, t.HighPart};
+        SetFileTime(h, nullptr, nullptr, &hourAgo);
+        CloseHandle(h);
+    };
+    backdate();
+    EXPECT_EQ(Value("K"), "v");
+    HANDLE held = CreateFileW(Ini().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Value("J"), "w");
+    EXPECT_EQ(Value("K"), "v");
+    CloseHandle(held);
+
+    Write(Ini(), "[S]\r\nK=x\r\nJ=w\r\n");
+    EXPECT_EQ(Value("K"), "x");
+    backdate();
+    EXPECT_EQ(Value("K"), "x");
 }
 
 // A hidden file stays hidden after a replacement.

@@ -483,8 +483,10 @@ def scenario_first_start(display):
 
         game.keys("alt+f", "x")
         check(game.wait_exit() == 0, "exit status")
-        check(read_settings() == "[KOLVANE]\nWINDOWSIZE=192,164,640,440\nMINE=30\nLEVEL=2\n"
-              "BLACK=2\nWHITE=1\nSOUND=1\nPASS=1\nPUTABLE=0\n", "settings file:\n" + read_settings())
+        # A new file gets Windows' line ends.
+        check(read_settings() == "[KOLVANE]\r\nWINDOWSIZE=192,164,640,440\r\nMINE=30\r\nLEVEL=2\r\n"
+              "BLACK=2\r\nWHITE=1\r\nSOUND=1\r\nPASS=1\r\nPUTABLE=0\r\n",
+              "settings file:\n" + repr(read_settings()))
     finally:
         game.close()
 
