@@ -39,6 +39,8 @@
 
 #include "platform/platform.h"
 
+void (*ProfileStoreBeforeRename)() = nullptr;
+
 namespace {
 
 enum TextEncoding { ENCODING_BYTES, ENCODING_UTF8_MARK, ENCODING_UTF16_LE, ENCODING_UTF16_BE };

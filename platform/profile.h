@@ -30,3 +30,7 @@ int ProfileStoreReplace(const char* file, const std::string& text);
 // that cannot tell says 0, and the file is then read at every call).
 int ProfileStoreStamp(const char* file, ProfileStamp* stamp);
 
+// Called, when set, by a file store after the temporary file of a replacement
+// is written and locked and before it takes the file's place: lets a test
+// hold a save open there.
+extern void (*ProfileStoreBeforeRename)();

@@ -1,15 +1,23 @@
 // The settings-file store on a POSIX file system. A bare name lives in the
 // backend's configuration folder. Only a regular file is read or replaced:
 // anything else under the name (a folder, a FIFO that would block the start)
-// is left alone and the game plays with its defaults. A symbolic link is
-// written through: the new text replaces the file it points to, so a
-// settings file kept elsewhere (a dotfiles folder) stays the one in use.
+// is left alone and the game plays with its defaults; so is a file that its
+// owner made read-only (a rename would replace it without asking it), with a
+// line on standard error. A symbolic link is written through: the new text
+// replaces the file it points to, so a settings file kept elsewhere (a
+// dotfiles folder) stays the one in use.
 //
 // A replacement is written to a temporary file beside the old one, flushed to
 // disk and renamed over it, so at any moment the file holds either the old or
-// the new text, whole. A run killed in the middle leaves its temporary file
-// behind; the next run removes such files the first time it reads the file.
+// the new text, whole. The temporary file has a hidden name with a marker of
+// ours (".KOLVANE.INI.kolvane-save-" and six letters or digits), which no
+// player's file has, and its writer holds an exclusive lock on it until the
+// rename. A run killed in the middle leaves its temporary file behind; the
+// next run removes such files the first time it reads the file, but only the
+// ones it can lock: a file that another copy of the game is saving at that
+// moment stays.
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <set>
@@ -18,6 +26,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,9 +35,10 @@
 
 namespace {
 
-// mkstemp's suffix: the name, a dot and six letters or digits.
-constexpr const char* TEMPORARY_SUFFIX = ".XXXXXX";
+// ".NAME" + the marker + mkstemp's six letters or digits.
+constexpr const char* TEMPORARY_MARKER = ".kolvane-save-";
 constexpr std::size_t TEMPORARY_LETTERS = 6;
+constexpr int TEMPORARY_ATTEMPTS = 10;
 constexpr int MAX_LINK_HOPS = 40;
 // File systems stamp writes coarsely (FAT to 2 s, others to a clock tick): a
 // write in the same tick as the one seen can leave the stamp as it was. A file
@@ -61,11 +71,24 @@ std::string LinkTarget(const std::string& path)
     return current.string();
 }
 
-bool IsTemporaryOf(const std::string& entry, const std::string& name)
+std::string FolderOf(const std::string& path)
 {
-    if (entry.size() != name.size() + 1 + TEMPORARY_LETTERS) return false;
-    if (entry.compare(0, name.size(), name) != 0 || entry[name.size()] != '.') return false;
-    for (std::size_t i = name.size() + 1; i < entry.size(); ++i) {
+    const std::filesystem::path p(path);
+    return p.has_parent_path() ? p.parent_path().string() : ".";
+}
+
+std::string TemporaryPrefix(const std::string& target)
+{
+    std::string prefix(1, '.');
+    prefix.append(std::filesystem::path(target).filename().string()).append(TEMPORARY_MARKER);
+    return prefix;
+}
+
+bool IsTemporaryOf(const std::string& entry, const std::string& prefix)
+{
+    if (entry.size() != prefix.size() + TEMPORARY_LETTERS || entry.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < entry.size(); ++i) {
         const char c = entry[i];
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
             return false;
@@ -73,24 +96,58 @@ bool IsTemporaryOf(const std::string& entry, const std::string& name)
     return true;
 }
 
-// Removes the temporary files that killed runs left beside the file, once a run.
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes the temporary files that killed runs left beside the file, once a
+// run: regular files of this user under our own name that no writer holds.
 void RemoveLeftovers(const std::string& target)
 {
     if (!tidiedFiles.insert(target).second) return;
-    const std::filesystem::path path(target);
-    const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
-    const std::string name = path.filename().string();
+    const std::string folder = FolderOf(target);
+    const std::string prefix = TemporaryPrefix(target);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     while (const dirent* entry = ::readdir(dir)) {
-        if (!IsTemporaryOf(entry->d_name, name)) continue;
+        if (!IsTemporaryOf(entry->d_name, prefix)) continue;
         const std::string leftover = folder + "/" + entry->d_name;
-        struct stat info{};
-        if (::lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            info.st_uid == ::geteuid())
+        const int fd = ::open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held{}, named{};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(leftover.c_str(), &named) == 0 &&
+            SameFile(held, named))
             ::unlink(leftover.c_str());
+        ::close(fd);
     }
     ::closedir(dir);
+}
+
+// A new temporary file beside the target, locked: a start that looks at it
+// between its making and the lock may remove it, so the lock is taken before
+// the name is trusted.
+int CreateTemporary(const std::string& target, std::string* name)
+{
+    const std::string pattern = FolderOf(target) + "/" + TemporaryPrefix(target) + "XXXXXX";
+    for (int attempt = 0; attempt < TEMPORARY_ATTEMPTS; ++attempt) {
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back(0);
+        const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        struct stat held{}, named{};
+        int locked;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (locked == 0 && ::fstat(fd, &held) == 0 && ::lstat(buffer.data(), &named) == 0 &&
+            SameFile(held, named)) {
+            *name = buffer.data();
+            return fd;
+        }
+        ::close(fd);
+    }
+    return -1;
 }
 
 bool WriteAll(int fd, const std::string& data)
@@ -177,23 +234,29 @@ int ProfileStoreReplace(const char* file, const std::string& text)
     struct stat old{};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) return 0;
-    std::string tmp = target + TEMPORARY_SUFFIX;
-    std::vector<char> name(tmp.begin(), tmp.end());
-    name.push_back(0);
-    int fd = ::mkstemp(name.data());
+    // Read-only for its owner (also when the owner is root, whom the system
+    // would let write it).
+    if (exists && (!(old.st_mode & S_IWUSR) || (::access(target.c_str(), W_OK) != 0 && errno == EACCES))) {
+        std::fprintf(stderr, "kolvane: %s is read-only; the settings were not saved\n", target.c_str());
+        return 0;
+    }
+    std::string name;
+    const int fd = CreateTemporary(target, &name);
     if (fd < 0) return 0;
     // An existing file keeps its mode; a new one gets the usual mode for the user.
     ::fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode());
     bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    if (ok && ProfileStoreBeforeRename) ProfileStoreBeforeRename();
+    // Renamed while still locked: the lock goes with the descriptor.
+    ok = ok && ::rename(name.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(name.c_str());
     ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(name.data(), target.c_str()) == 0) {
+    if (ok) {
         int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
             ::fsync(dir);
             ::close(dir);
         }
-        return 1;
     }
-    ::unlink(name.data());
-    return 0;
+    return ok ? 1 : 0;
 }

@@ -1,22 +1,32 @@
 // The settings-file store on Windows. A bare name lives in the backend's
 // configuration folder. Only a regular file is read or replaced: anything else
 // under the name (a folder, a device) is left alone and the game plays with its
-// defaults; so is a file marked read-only, which Windows' own profile calls
-// would not change either. A symbolic link or junction is written through: the
-// new text replaces the file it leads to, which stays the one in use. A link
-// that leads nowhere is left alone.
+// defaults; so is a file marked read-only (or one the user may not write),
+// which Windows' own profile calls would not change either, with a line on
+// standard error. A symbolic link or junction is written through: the new text
+// replaces the file it leads to, which stays the one in use. A link that leads
+// nowhere is left alone.
 //
 // A replacement is written to a temporary file beside the old one, flushed to
-// disk and moved over it in one step with write-through, so at any moment the
-// file holds either the old or the new text, whole. A run killed in the middle
-// leaves its temporary file behind; the next run removes such files the first
-// time it reads the file.
+// disk and renamed over it in one step, so at any moment the file holds either
+// the old or the new text, whole. The temporary file has a hidden name with a
+// marker of ours (".KOLVANE.INI.kolvane-save-" and six letters or digits),
+// which no player's file has, and its writer holds it open without delete
+// sharing until the rename, which goes through that same handle: while it is
+// open nobody else can remove or rename it (Windows and Wine refuse with a
+// sharing violation). A run killed in the middle leaves its temporary file
+// behind; the next run removes such files the first time it reads the file,
+// but only the ones it can open alone: a file that another copy of the game is
+// saving at that moment stays.
 //
 // Names reach the store as UTF-8 and the system as UTF-16.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/profile.h"
@@ -29,8 +39,9 @@
 
 namespace {
 
-// The temporary file's suffix: the name, a dot and six letters or digits (the
-// form mkstemp gives on the other systems).
+// ".NAME" + the marker + six letters or digits (the form mkstemp gives on the
+// other systems).
+constexpr const wchar_t* TEMPORARY_MARKER = L".kolvane-save-";
 constexpr std::size_t TEMPORARY_LETTERS = 6;
 constexpr wchar_t TEMPORARY_ALPHABET[] =
     L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -39,6 +50,10 @@ constexpr int TEMPORARY_ATTEMPTS = 100;
 constexpr DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 constexpr DWORD READ_CHUNK = 1u << 20;
+// Another copy that has just saved holds its new file a moment longer: the
+// rename over it is tried again for about this long.
+constexpr int RENAME_ATTEMPTS = 20;
+constexpr DWORD RENAME_PAUSE_MS = 10;
 // File systems stamp writes coarsely (FAT to 2 s): a write in the same tick
 // as the one seen can leave the stamp as it was. A file last written longer
 // ago than this (in 100 ns units) gets a new stamp from any later write.
@@ -121,11 +136,22 @@ bool IsRegularFile(HANDLE h)
            !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool IsTemporaryOf(const std::wstring& entry, const std::wstring& name)
+// Everything of a path before its name (the folder and its separator).
+std::wstring FolderPartOf(const std::wstring& path)
 {
-    if (entry.size() != name.size() + 1 + TEMPORARY_LETTERS) return false;
-    if (entry.compare(0, name.size(), name) != 0 || entry[name.size()] != L'.') return false;
-    for (std::size_t i = name.size() + 1; i < entry.size(); ++i) {
+    return path.substr(0, path.size() - NameOf(path).size());
+}
+
+std::wstring TemporaryPrefix(const std::wstring& target)
+{
+    return L"." + NameOf(target) + TEMPORARY_MARKER;
+}
+
+bool IsTemporaryOf(const std::wstring& entry, const std::wstring& prefix)
+{
+    if (entry.size() != prefix.size() + TEMPORARY_LETTERS || entry.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < entry.size(); ++i) {
         const wchar_t c = entry[i];
         if (!((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9')))
             return false;
@@ -133,23 +159,29 @@ bool IsTemporaryOf(const std::wstring& entry, const std::wstring& name)
     return true;
 }
 
-// Removes the temporary files that killed runs left beside the file, once a run.
+// Removes the temporary files that killed runs left beside the file, once a
+// run: regular files under our own name that no writer holds open.
 void RemoveLeftovers(const std::wstring& target)
 {
     if (!tidiedFiles.insert(target).second) return;
-    const std::wstring folder = FolderOf(target);
-    const std::wstring name = NameOf(target);
+    const std::wstring folder = FolderPartOf(target);
+    const std::wstring prefix = TemporaryPrefix(target);
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW((target + L".??????").c_str(), &found);
+    HANDLE search = FindFirstFileW((folder + prefix + L"*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
-        if (!IsTemporaryOf(found.cFileName, name)) continue;
+        if (!IsTemporaryOf(found.cFileName, prefix)) continue;
         if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
                                       FILE_ATTRIBUTE_READONLY))
             continue;
-        DeleteFileW((folder.empty() ? std::wstring(found.cFileName)
-                                    : folder + L"\\" + found.cFileName)
-                        .c_str());
+        // Opened alone, or not at all while its writer holds it.
+        HANDLE h = CreateFileW((folder + found.cFileName).c_str(), DELETE | FILE_READ_ATTRIBUTES, 0,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h == INVALID_HANDLE_VALUE) continue;
+        FILE_DISPOSITION_INFO remove{};
+        remove.DeleteFile = TRUE;
+        if (IsRegularFile(h)) SetFileInformationByHandle(h, FileDispositionInfo, &remove, sizeof remove);
+        CloseHandle(h);
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }
@@ -167,8 +199,9 @@ bool MakeFolders(const std::wstring& folder)
     return CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-// A new file of a name no other file has, beside the target.
-HANDLE CreateTemporary(const std::wstring& target, std::wstring* name)
+// A new file of a name no other file has, beside the target, held open
+// without delete sharing (readers may open it once it is the settings file).
+HANDLE CreateTemporary(const std::wstring& target)
 {
     static std::uint64_t counter = 0;
     LARGE_INTEGER now{};
@@ -176,22 +209,63 @@ HANDLE CreateTemporary(const std::wstring& target, std::wstring* name)
     std::uint64_t state = static_cast<std::uint64_t>(now.QuadPart) ^
                           (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32) ^ ++counter;
     const std::uint64_t letters = sizeof TEMPORARY_ALPHABET / sizeof TEMPORARY_ALPHABET[0] - 1;
+    const std::wstring prefix = FolderPartOf(target) + TemporaryPrefix(target);
     for (int attempt = 0; attempt < TEMPORARY_ATTEMPTS; ++attempt) {
-        std::wstring candidate = target + L".";
+        std::wstring candidate = prefix;
         for (std::size_t i = 0; i < TEMPORARY_LETTERS; ++i) {
             state = state * 6364136223846793005ULL + 1442695040888963407ULL;
             candidate += TEMPORARY_ALPHABET[(state >> 33) % letters];
         }
-        HANDLE h = CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            *name = candidate;
-            return h;
-        }
+        HANDLE h = CreateFileW(candidate.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+                               CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (h != INVALID_HANDLE_VALUE) return h;
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
     }
     return INVALID_HANDLE_VALUE;
+}
+
+// The attributes the new file is to have (no longer hidden as a temporary file).
+bool SetAttributes(HANDLE h, DWORD attributes)
+{
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+    return SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic);
+}
+
+// Renames the file of the handle over the target.
+bool RenameOver(HANDLE h, const std::wstring& target)
+{
+    const std::size_t bytes = target.size() * sizeof(wchar_t);
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + bytes + sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(bytes);
+    std::memcpy(info->FileName, target.data(), bytes);
+    for (int attempt = 0; attempt < RENAME_ATTEMPTS; ++attempt) {
+        if (SetFileInformationByHandle(h, FileRenameInfo, info, static_cast<DWORD>(buffer.size())))
+            return true;
+        const DWORD error = GetLastError();
+        if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) return false;
+        Sleep(RENAME_PAUSE_MS);
+    }
+    return false;
+}
+
+// A path as the player would write it, for a message.
+std::string Printable(std::wstring path)
+{
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0)
+        path = L"\\\\" + path.substr(8);
+    else if (path.rfind(L"\\\\?\\", 0) == 0)
+        path = path.substr(4);
+    const int n = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr,
+                                      0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(std::max(n, 0)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), text.data(), n,
+                        nullptr, nullptr);
+    return text;
 }
 
 bool WriteAll(HANDLE h, const std::string& data)
@@ -293,24 +367,44 @@ int ProfileStoreReplace(const char* file, const std::string& text)
         BY_HANDLE_FILE_INFORMATION info{};
         const bool regular = IsRegularFile(present) && GetFileInformationByHandle(present, &info);
         CloseHandle(present);
-        if (!regular || (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return 0;
+        if (!regular) return 0;
         old = info.dwFileAttributes;
         exists = true;
     } else if (const DWORD error = GetLastError();
                error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
         return 0;
     }
+    if (exists) {
+        // Read-only, or closed to this user's writing.
+        bool writable = !(old & FILE_ATTRIBUTE_READONLY);
+        if (writable) {
+            HANDLE probe = CreateFileW(target.c_str(), FILE_WRITE_DATA,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr);
+            if (probe != INVALID_HANDLE_VALUE)
+                CloseHandle(probe);
+            else
+                writable = GetLastError() != ERROR_ACCESS_DENIED;
+        }
+        if (!writable) {
+            std::fprintf(stderr, "kolvane: %s is read-only; the settings were not saved\n",
+                         Printable(target).c_str());
+            std::fflush(stderr);
+            return 0;
+        }
+    }
 
-    std::wstring temporary;
-    HANDLE h = CreateTemporary(target, &temporary);
+    HANDLE h = CreateTemporary(target);
     if (h == INVALID_HANDLE_VALUE) return 0;
-    bool ok = WriteAll(h, text) && FlushFileBuffers(h);
-    ok = CloseHandle(h) && ok;
-    if (ok && exists && (old & KEPT_ATTRIBUTES))
-        SetFileAttributesW(temporary.c_str(), old & KEPT_ATTRIBUTES);
-    if (ok && MoveFileExW(temporary.c_str(), target.c_str(),
-                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return 1;
-    DeleteFileW(temporary.c_str());
-    return 0;
+    const DWORD attributes = exists ? old & KEPT_ATTRIBUTES : FILE_ATTRIBUTE_ARCHIVE;
+    bool ok = WriteAll(h, text) && FlushFileBuffers(h) && SetAttributes(h, attributes);
+    if (ok && ProfileStoreBeforeRename) ProfileStoreBeforeRename();
+    ok = ok && RenameOver(h, target);
+    if (!ok) {
+        FILE_DISPOSITION_INFO remove{};
+        remove.DeleteFile = TRUE;
+        SetFileInformationByHandle(h, FileDispositionInfo, &remove, sizeof remove);
+    }
+    CloseHandle(h);
+    return ok ? 1 : 0;
 }

@@ -21,6 +21,7 @@
 #include "display/surface.h"
 #include "platform/platform.h"
 #include "platform/headless/platform_headless.h"
+#include "platform/profile.h"
 #include "shell/settings.h"
 #include "shell/window.h"
 
@@ -645,6 +646,113 @@ TEST_F(SettingsTest, AKillDuringASaveLeavesTheOldOrTheNewFile)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+// A start removes the temporary files of killed saves, and nothing else:
+// every other name beside the file, however much it looks like one, is the
+// player's. The same holds beside the file a symbolic link leads to.
+TEST_F(SettingsTest, AStartRemovesOnlyTheTemporaryFilesOfKilledSaves)
+{
+    fs::create_directories(dir / "dotfiles");
+    fs::create_directories(dir / "elsewhere");
+    std::ofstream(dir / "elsewhere" / "notes") << "the player's";
+    struct Case {
+        fs::path folder;
+        const char* name;
+        bool removed;
+    };
+    const fs::path dotfiles = dir / "dotfiles";
+    const Case cases[] = {
+        {dir, "KOLVANE.INI.backup", false},
+        {dir, "KOLVANE.INI.BACKUP", false},
+        {dir, "KOLVANE.INI.saved1", false},
+        {dir, "KOLVANE.INI.2024ab", false},
+        {dir, "KOLVANE.INI.oldest", false},
+        {dir, "KOLVANE.INI.Ab3dE9", false},
+        {dir, ".KOLVANE.INI.Ab3dE9", false},
+        {dir, ".KOLVANE.INI.kolvane-save-Ab3dE9x", false},
+        {dir, ".OTHER.INI.kolvane-save-Ab3dE9", false},
+        {dir, ".KOLVANE.INI.kolvane-save-Ab3dE9", true},
+        {dotfiles, "kolvane.ini.backup", false},
+        {dotfiles, "kolvane.ini.2024ab", false},
+        {dotfiles, ".kolvane.ini.kolvane-save-Ab3dE9", true},
+    };
+    std::ofstream(dotfiles / "kolvane.ini") << "[KOLVANE]\nMINE=3\n";
+    std::ofstream(dir / "OTHER.INI") << "[KOLVANE]\nMINE=3\n";
+    for (const Case& c : cases) std::ofstream(c.folder / c.name) << "kept?";
+    // Our own name, but not a file of ours: a link to the player's file, a folder.
+    fs::create_symlink(dir / "elsewhere" / "notes", dir / ".KOLVANE.INI.kolvane-save-Link00");
+    fs::create_directory(dir / ".KOLVANE.INI.kolvane-save-Dir000");
+
+    WriteIni("[KOLVANE]\nMINE=4\n");
+    LoadPlacement({0, 0, 640, 440});
+    EXPECT_EQ(MineCountSetting, 4);
+    HeadlessReset();
+    HeadlessSetConfigDirectory((dir / "second").string());
+    fs::create_directories(dir / "second");
+    fs::create_symlink(dotfiles / "kolvane.ini", dir / "second" / "KOLVANE.INI");
+    LoadPlacement({0, 0, 640, 440});
+    EXPECT_EQ(MineCountSetting, 3);
+
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(c.folder / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_symlink(dir / ".KOLVANE.INI.kolvane-save-Link00"));
+    EXPECT_TRUE(fs::exists(dir / "elsewhere" / "notes"));
+    EXPECT_TRUE(fs::is_directory(dir / ".KOLVANE.INI.kolvane-save-Dir000"));
+}
+
+namespace {
+
+int heldReady = -1, heldGo = -1;
+
+void HoldTheSave()
+{
+    const char byte = 1;
+    char answer = 0;
+    if (write(heldReady, &byte, 1) != 1 || read(heldGo, &answer, 1) != 1) _exit(3);
+}
+
+} // namespace
+
+// A player starts the game again while the first copy is saving: the new
+// start leaves the save's temporary file alone, and the save lands.
+TEST_F(SettingsTest, ASaveInProgressSurvivesAnotherStart)
+{
+    WriteIni("[KOLVANE]\nMINE=1\n");
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t saver = fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        heldReady = ready[1];
+        heldGo = go[0];
+        ProfileStoreBeforeRename = HoldTheSave;
+        const char* keys[] = {"MINE"};
+        const char* values[] = {"44"};
+        _exit(PlatformWriteProfileStrings("KOLVANE", keys, values, 1, "KOLVANE.INI") == 1 ? 0 : 1);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    // The temporary file is there, held by the saver.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+
+    const pid_t starter = fork();
+    ASSERT_GE(starter, 0);
+    if (starter == 0) {
+        int x = 0, y = 0, w = 0, h = 0;
+        LoadSettings(x, y, w, h);
+        _exit(MineCountSetting == 1 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(starter, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    ASSERT_EQ(write(go[1], &byte, 1), 1);
+    waitpid(saver, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadIni(), "[KOLVANE]\nMINE=44\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+}
+
 // Notepad's "Unicode" files (UTF-16 with a byte-order mark, either byte
 // order) read like any other, and a save writes them back in their own
 // encoding, every other byte as it was; so does UTF-8 with or without a mark.
@@ -718,4 +826,20 @@ TEST_F(SettingsTest, AStartReadsTheFileOnce)
     fs::remove(Ini());
     WriteIni("[KOLVANE]\nMINE=22\n");
     EXPECT_EQ(PlatformGetProfileInt("KOLVANE", "MINE", 0, "KOLVANE.INI"), 22);
+}
+
+// A file that its owner made read-only is not replaced (a rename would not
+// ask it), and one line says why.
+TEST_F(SettingsTest, AReadOnlyFileIsLeftAloneWithALine)
+{
+    WriteIni("[KOLVANE]\nMINE=12\n");
+    fs::permissions(Ini(), fs::perms(0444));
+    OpenWindow(1, 2, 640, 440);
+    ::testing::internal::CaptureStderr();
+    SaveSettings();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadIni(), "[KOLVANE]\nMINE=12\n");
+    EXPECT_EQ(fs::status(Ini()).permissions(), fs::perms(0444));
+    EXPECT_EQ(said, "kolvane: " + Ini().string() + " is read-only; the settings were not saved\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }

@@ -16,6 +16,7 @@
 #include "core/board.h"
 #include "platform/headless/platform_headless.h"
 #include "platform/platform.h"
+#include "platform/profile.h"
 #include "shell/settings.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -148,13 +149,16 @@ TEST_F(StoreTest, NewLinesTakeTheFilesLineEnds)
 }
 
 // A read-only file is read but not replaced, as Windows' own profile calls
-// would leave it; nothing is left beside it.
+// would leave it, and one line says why; nothing is left beside it.
 TEST_F(StoreTest, AReadOnlyFileIsLeftAlone)
 {
     Write(Ini(), "[S]\r\nK=old\r\n");
     ASSERT_TRUE(SetFileAttributesW(Ini().c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(Value("K"), "old");
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(PlatformWriteProfileString("S", "K", "new", SETTINGS), 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "kolvane: " + Utf8(Ini()) + " is read-only; the settings were not saved\n");
     EXPECT_EQ(Read(Ini()), "[S]\r\nK=old\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
@@ -201,6 +205,11 @@ TEST_F(StoreTest, AReplacementKeepsTheFilesAttributes)
     EXPECT_EQ(PlatformWriteProfileString("S", "K", "new", SETTINGS), 1);
     EXPECT_EQ(Read(Ini()), "[S]\nK=new\n");
     EXPECT_TRUE(GetFileAttributesW(Ini().c_str()) & FILE_ATTRIBUTE_HIDDEN);
+
+    // The temporary file is hidden; the new file it becomes is not.
+    const fs::path fresh = dir / "fresh.ini";
+    EXPECT_EQ(PlatformWriteProfileString("S", "K", "new", Utf8(fresh).c_str()), 1);
+    EXPECT_FALSE(GetFileAttributesW(fresh.c_str()) & FILE_ATTRIBUTE_HIDDEN);
 }
 
 // A settings file that is a symbolic link stays a link, and the file it
@@ -222,38 +231,69 @@ TEST_F(StoreTest, ASymbolicLinkIsWrittenThrough)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "dotfiles"), fs::directory_iterator()), 1);
 }
 
-// The temporary files of a killed run (the name, a dot, six letters or
-// digits) go at the first read; nothing else beside the file does.
-TEST_F(StoreTest, TemporaryFilesOfAKilledRunGoAtTheFirstRead)
+// A start removes the temporary files of killed saves (hidden, as they are
+// made), and nothing else: every other name beside the file, however much it
+// looks like one, is the player's.
+TEST_F(StoreTest, AStartRemovesOnlyTheTemporaryFilesOfKilledSaves)
 {
+    struct Case {
+        const char* name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"KOLVANE.INI.backup", false},
+        {"KOLVANE.INI.BACKUP", false},
+        {"KOLVANE.INI.saved1", false},
+        {"KOLVANE.INI.2024ab", false},
+        {"KOLVANE.INI.oldest", false},
+        {"KOLVANE.INI.Ab3dE9", false},
+        {".KOLVANE.INI.kolvane-save-Ab3dE9x", false},
+        {".OTHER.INI.kolvane-save-Ab3dE9", false},
+        {".KOLVANE.INI.kolvane-save-Ab3dE9", true},
+        {".KOLVANE.INI.kolvane-save-Zz0000", true},
+    };
     Write(Ini(), "[S]\nK=v\n");
-    Write(dir / "KOLVANE.INI.Ab3dE9", "left behind");
-    Write(dir / "KOLVANE.INI.keep", "a note");
-    Write(dir / "KOLVANE.INI.Ab3dE9x", "seven letters");
-    Write(dir / "OTHER.INI.Ab3dE9", "another file's");
-    fs::create_directory(dir / "KOLVANE.INI.Dir123");
+    for (const Case& c : cases) {
+        Write(dir / c.name, "kept?");
+        SetFileAttributesW((dir / c.name).c_str(), FILE_ATTRIBUTE_HIDDEN);
+    }
+    fs::create_directory(dir / ".KOLVANE.INI.kolvane-save-Dir000");
     EXPECT_EQ(Value("K"), "v");
-    EXPECT_FALSE(fs::exists(dir / "KOLVANE.INI.Ab3dE9"));
-    EXPECT_TRUE(fs::exists(dir / "KOLVANE.INI.keep"));
-    EXPECT_TRUE(fs::exists(dir / "KOLVANE.INI.Ab3dE9x"));
-    EXPECT_TRUE(fs::exists(dir / "OTHER.INI.Ab3dE9"));
-    EXPECT_TRUE(fs::is_directory(dir / "KOLVANE.INI.Dir123"));
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(dir / ".KOLVANE.INI.kolvane-save-Dir000"));
 }
 
 // ---------------------------------------------------------------- kills
 
-// What the child processes of the kill test do, in a run of this program of
+HANDLE holdReady = nullptr, holdGo = nullptr;
+
+void HoldTheSave()
+{
+    SetEvent(holdReady);
+    WaitForSingleObject(holdGo, 60000);
+}
+
+// What the child processes of the kill tests do, in a run of this program of
 // its own: "save FOLDER EVENT" signals the event, then saves the settings;
-// "load FOLDER" loads them.
+// "load FOLDER" loads them (and says 3 when it found MINE=1); "hold FOLDER
+// READY GO" writes MINE=44, signals READY before its rename and waits for GO.
 int RunChild(int argc, wchar_t** argv)
 {
     HeadlessSetConfigDirectory(Utf8(fs::path(argv[2])));
     if (std::wstring(argv[1]) == L"load") {
         int x = 0, y = 0, w = 0, h = 0;
         LoadSettings(x, y, w, h);
-        return 0;
+        return MineCountSetting == 1 ? 3 : 0;
     }
     if (argc < 4) return 2;
+    if (std::wstring(argv[1]) == L"hold") {
+        if (argc < 5) return 2;
+        holdReady = OpenEventW(EVENT_MODIFY_STATE, FALSE, argv[3]);
+        holdGo = OpenEventW(SYNCHRONIZE, FALSE, argv[4]);
+        if (!holdReady || !holdGo) return 2;
+        ProfileStoreBeforeRename = HoldTheSave;
+        return PlatformWriteProfileString("KOLVANE", "MINE", "44", SETTINGS) == 1 ? 0 : 1;
+    }
     OpenWindow();
     MineCountSetting = CpuLevel = BlackPlayer = WhitePlayer = 2;
     SoundEnabled = PassNotice = ShowLegalMoves = 2;
@@ -294,7 +334,44 @@ struct Child {
         }
     }
     bool Started() const { return process.hProcess != nullptr; }
+    DWORD ExitCode() const
+    {
+        DWORD code = 259;
+        WaitForSingleObject(process.hProcess, INFINITE);
+        GetExitCodeProcess(process.hProcess, &code);
+        return code;
+    }
 };
+
+// A player starts the game again while the first copy is saving: the new
+// start leaves the save's temporary file alone, and the save lands.
+TEST_F(StoreTest, ASaveInProgressSurvivesAnotherStart)
+{
+    Write(Ini(), "[KOLVANE]\r\nMINE=1\r\n");
+    const std::wstring tag = std::to_wstring(GetCurrentProcessId()) + L"-" + dir.filename().wstring();
+    const std::wstring readyName = L"kolvane-hold-ready-" + tag, goName = L"kolvane-hold-go-" + tag;
+    HANDLE ready = CreateEventW(nullptr, FALSE, FALSE, readyName.c_str());
+    HANDLE go = CreateEventW(nullptr, TRUE, FALSE, goName.c_str());
+    ASSERT_TRUE(ready && go);
+    {
+        Child saver(L"hold \"" + dir.wstring() + L"\" " + readyName + L" " + goName);
+        ASSERT_TRUE(saver.Started());
+        ASSERT_EQ(WaitForSingleObject(ready, 60000), WAIT_OBJECT_0);
+        // The temporary file is there, held by the saver.
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+        {
+            Child starter(L"load \"" + dir.wstring() + L"\"");
+            ASSERT_TRUE(starter.Started());
+            EXPECT_EQ(starter.ExitCode(), 3u);
+        }
+        SetEvent(go);
+        EXPECT_EQ(saver.ExitCode(), 0u);
+    }
+    CloseHandle(ready);
+    CloseHandle(go);
+    EXPECT_EQ(Read(Ini()), "[KOLVANE]\r\nMINE=44\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
 
 // A run killed at any moment of its save leaves either the old settings or
 // the new ones, complete; the temporary file of a killed run is removed at
@@ -358,7 +435,8 @@ int wmain(int argc, wchar_t** argv)
     std::wstring self(32767, L'\0');
     self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
     program = self;
-    if (argc >= 3 && (std::wstring(argv[1]) == L"save" || std::wstring(argv[1]) == L"load"))
+    if (argc >= 3 && (std::wstring(argv[1]) == L"save" || std::wstring(argv[1]) == L"load" ||
+                      std::wstring(argv[1]) == L"hold"))
         return RunChild(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
