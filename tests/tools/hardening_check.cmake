@@ -1,0 +1,33 @@
+# The hardening of a Release build, read from the programs themselves: a
+# position-independent executable, relocations read-only and bound at start,
+# the stack protector and the fortified C library calls in use.
+#   cmake -DREADELF=... -DPROGRAMS=a;b -P hardening_check.cmake
+foreach(program IN LISTS PROGRAMS)
+  execute_process(COMMAND ${READELF} -hlW --dynamic --dyn-syms ${program}
+                  OUTPUT_VARIABLE elf RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${READELF} failed on ${program}")
+  endif()
+  set(missing "")
+  if(NOT elf MATCHES "Type: +DYN")
+    list(APPEND missing "position-independent executable")
+  endif()
+  if(NOT elf MATCHES "GNU_RELRO")
+    list(APPEND missing "read-only relocations (-z relro)")
+  endif()
+  if(NOT elf MATCHES "\\(FLAGS\\) +BIND_NOW" AND NOT elf MATCHES "Flags:[^\n]* NOW")
+    list(APPEND missing "immediate binding (-z now)")
+  endif()
+  if(NOT elf MATCHES "__stack_chk_fail")
+    list(APPEND missing "stack protector")
+  endif()
+  if(NOT elf MATCHES "__[a-z]+_chk@")
+    list(APPEND missing "fortified calls (_FORTIFY_SOURCE)")
+  endif()
+  if(missing)
+    string(REPLACE ";" ", " missing "${missing}")
+    message(SEND_ERROR "${program} lacks: ${missing}")
+  else()
+    message(STATUS "${program}: hardened")
+  endif()
+endforeach()
