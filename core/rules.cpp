@@ -7,6 +7,7 @@
 #include "core/board.h"
 #include "core/mines.h"
 #include "display/animation.h"
+#include "resources/resources.h"
 #include "shell/sound.h"
 
 // The square that closes a run of opponent stones from s along d, or 0 when
@@ -96,18 +97,19 @@ int FinalDiscMargin()
 
 const char* ColourName(int colour)
 {
-    if (colour == SQ_BLACK) return "黒";
-    if (colour == SQ_WHITE) return "白";
+    if (colour == SQ_BLACK) return GameText(TEXT_BLACK);
+    if (colour == SQ_WHITE) return GameText(TEXT_WHITE);
     return "";
 }
 
 void FormatResultText(char* buffer, int size, int margin)
 {
     if (buffer == nullptr || size <= 0) return;
+    const std::size_t n = static_cast<std::size_t>(size);
     if (margin > 0)
-        std::snprintf(buffer, static_cast<std::size_t>(size), "黒の %d 石勝ちです", margin);
+        std::snprintf(buffer, n, GameText(TEXT_BLACK_WINS), margin);
     else if (margin < 0)
-        std::snprintf(buffer, static_cast<std::size_t>(size), "白の %d 石勝ちです", -margin);
+        std::snprintf(buffer, n, GameText(TEXT_WHITE_WINS), -margin);
     else
-        std::snprintf(buffer, static_cast<std::size_t>(size), "引き分けです");
+        std::snprintf(buffer, n, "%s", GameText(TEXT_DRAW));
 }

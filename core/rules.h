@@ -9,6 +9,6 @@ int CountBlack();
 int CountWhite();
 int FinalDiscMargin();
 
-const char* ColourName(int colour); // "黒" or "白"
+const char* ColourName(int colour); // "黒" or "白", in the game's language
 // The result text for a final margin into buffer.
 void FormatResultText(char* buffer, int size, int margin);

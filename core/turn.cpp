@@ -16,6 +16,7 @@
 #include "display/geometry.h"
 #include "display/scene.h"
 #include "platform/platform.h"
+#include "resources/resources.h"
 #include "shell/input.h"
 #include "shell/sound.h"
 #include "shell/window.h"
@@ -24,7 +25,7 @@ namespace {
 
 void WritePassMessage(int colour)
 {
-    std::snprintf(MessageBuffer, sizeof MessageBuffer, "%sはパスです", ColourName(colour));
+    std::snprintf(MessageBuffer, sizeof MessageBuffer, GameText(TEXT_PASS), ColourName(colour));
 }
 
 void WriteResult()
@@ -93,6 +94,6 @@ void ShowPendingMessage()
 {
     if (MessageBuffer[0] == 0) return;
     RedrawAll(MainWindow);
-    PlatformMessageBox(MainWindow, MessageBuffer, "情報", MB_ICONINFORMATION);
+    PlatformMessageBox(MainWindow, MessageBuffer, GameText(TEXT_INFORMATION), MB_ICONINFORMATION);
     MessageBuffer[0] = 0;
 }

@@ -13,6 +13,7 @@
 #include "core/board.h"
 #include "cpu/flips.h"
 #include "platform/platform.h"
+#include "resources/resources.h"
 
 SearchNode NodePool[NODE_POOL_SIZE];
 int NodePoolFreeCount = 0;
@@ -68,7 +69,7 @@ SearchNode* AllocNode()
 {
     // The second test only matters if the count was written from outside.
     if (NodePoolFreeCount <= 0 || (FreeListHead == nullptr && FirstUntouchedNode >= NODE_POOL_SIZE)) {
-        PlatformMessageBox(nullptr, "cell over flow", "エラー", MB_OK);
+        PlatformMessageBox(nullptr, GameText(TEXT_NODES_EXHAUSTED), GameText(TEXT_NODES_ERROR), MB_OK);
         std::exit(1);
     }
     --NodePoolFreeCount;

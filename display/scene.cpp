@@ -13,9 +13,8 @@
 #include "core/mines.h"
 #include "core/rules.h"
 #include "display/geometry.h"
+#include "resources/resources.h"
 #include "shell/window.h"
-
-const char* const LevelNames[5] = {"赤子", "平民", "騎士", "大臣", "国王"};
 
 namespace {
 
@@ -72,7 +71,8 @@ void CopySceneTo(DrawTarget target)
 void DrawPanelCount(int y, int count, int player)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%2d石:%s", count, player == PLAYER_HUMAN ? "人間" : " CPU");
+    std::snprintf(text, sizeof text, GameText(TEXT_PANEL_COUNT), count,
+                  GameText(player == PLAYER_HUMAN ? TEXT_PANEL_HUMAN : TEXT_PANEL_CPU));
     DrawLabel(OffscreenSurface, X(-460), Y(y), text, X(16), Y(32), PANEL_TEXT_COLOUR, TEXT_FACE);
 }
 
@@ -191,15 +191,16 @@ void RedrawAll(WindowHandle window)
     char first[64] = "";
     char second[64] = "";
     if (MoveNumber == 0) {
-        std::snprintf(first, sizeof first, "%s", "★★Kolvane★★");
-        std::snprintf(second, sizeof second, "<%s級>", LevelNames[CpuLevel]);
+        std::snprintf(first, sizeof first, "%s", GameText(TEXT_PANEL_TITLE));
+        std::snprintf(second, sizeof second, GameText(TEXT_PANEL_LEVEL), LevelName(CpuLevel));
     } else if (MoveNumber > 0) {
         if (CountLegalMoves() >= 0) {
-            std::snprintf(first, sizeof first, "次は %d 手目", MoveNumber);
-            std::snprintf(second, sizeof second, "%s番です", SideToMove == SQ_BLACK ? "黒" : "白");
+            std::snprintf(first, sizeof first, GameText(TEXT_PANEL_MOVE), MoveNumber);
+            std::snprintf(second, sizeof second, GameText(TEXT_PANEL_TURN),
+                          GameText(SideToMove == SQ_BLACK ? TEXT_BLACK : TEXT_WHITE));
         }
     } else {
-        std::snprintf(first, sizeof first, "%s", "終局です");
+        std::snprintf(first, sizeof first, "%s", GameText(TEXT_PANEL_GAME_OVER));
     }
 
     const int charWidth = X(16);
@@ -212,7 +213,8 @@ void RedrawAll(WindowHandle window)
     DrawPanelCount(280, CountWhite(), WhitePlayer);
 
     char mines[32];
-    std::snprintf(mines, sizeof mines, "残り地雷 %d", MoveNumber != 0 ? CountMines() : MineCountSetting);
+    std::snprintf(mines, sizeof mines, GameText(TEXT_PANEL_MINES),
+                  MoveNumber != 0 ? CountMines() : MineCountSetting);
     DrawLabel(s, X(-430), Y(370), mines, charWidth, charHeight, PANEL_TEXT_COLOUR, TEXT_FACE);
 
     if (window) CopySceneToWindow(window);

@@ -4,8 +4,6 @@
 #include "display/surface.h"
 #include "platform/platform.h"
 
-extern const char* const LevelNames[5];
-
 void DrawLine(DrawTarget target, int x1, int y1, int x2, int y2, Color16 colour, unsigned width);
 void DrawFrame(DrawTarget target, int x1, int y1, int x2, int y2, Color16 colour, unsigned width);
 void FillBox(DrawTarget target, int left, int top, int right, int bottom, Color16 colour);

@@ -205,6 +205,9 @@ void PlatformPostQuitMessage(int code);
 int PlatformSetTimer(WindowHandle window, unsigned id, unsigned milliseconds); // 0: no timer
 void PlatformKillTimer(WindowHandle window, unsigned id);
 
+// Replaces the main window's menu by another (the same menu in another
+// language): every check mark is gone until the program sets it again.
+void PlatformSetMenu(WindowHandle window, const MenuItemTemplate* menu);
 void PlatformCheckMenuItem(WindowHandle window, unsigned command, int checked);
 int PlatformIsMenuItemChecked(WindowHandle window, unsigned command);
 
@@ -284,6 +287,17 @@ std::intptr_t PlatformSendDlgItemMessage(DialogHandle dialog, int id, unsigned m
                                          std::uintptr_t wParam, std::intptr_t lParam);
 void PlatformPostDlgItemMessage(DialogHandle dialog, int id, unsigned message,
                                 std::uintptr_t wParam, std::intptr_t lParam);
+
+// ---------------------------------------------------------------- language
+
+// The language the user prefers, as the system names it: a POSIX locale or
+// language ("ja_JP.UTF-8", "de", "C"), a Windows or browser language tag
+// ("ja-JP", "en-GB"); empty when the system names none.
+std::string PlatformUserLanguage();
+// The language of the game's texts ("ja", "en"), for what the backend shows in
+// its own words: the buttons of message boxes (okText, cancelText, where the
+// backend names them), and the toolkit's or the page's own texts.
+void PlatformSetLanguage(const char* language, const char* okText, const char* cancelText);
 
 // ---------------------------------------------------------------- profile files
 

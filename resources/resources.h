@@ -1,4 +1,4 @@
-// The program's resources as data: menu, dialog templates, icon, sounds.
+// The program's resources as data: texts, menu, dialog templates, icon, sounds.
 #pragma once
 
 #include <cstddef>
@@ -6,12 +6,74 @@
 
 #include "platform/platform.h"
 
-extern const MenuItemTemplate KvMenu[];          // "KV_MENU"
-extern const DialogTemplate SettingsDialogTemplate; // resource 500
-extern const DialogTemplate AboutDialogTemplate;    // "ABOUTDLG"
+// ---------------------------------------------------------------- languages
 
-// Looks a dialog up by its resource name ("#500", "ABOUTDLG"); null when unknown.
-const DialogTemplate* FindDialogResource(const char* name);
+// Every text, the menu and the dialogs come in each of these languages.
+enum Language { LANGUAGE_JAPANESE, LANGUAGE_ENGLISH, LANGUAGE_COUNT };
+// The language the texts below are looked up in: Japanese until the shell
+// chooses one.
+extern int GameLanguage;
+// "ja", "en": the names of the languages in the settings file and to the platform.
+extern const char* const LanguageCodes[LANGUAGE_COUNT];
+
+// ---------------------------------------------------------------- texts
+
+// The texts the game shows outside its menu and dialogs. A text with a
+// number or a name in it is a format, filled in like a formatted print; both
+// languages take the same arguments.
+enum TextId {
+    TEXT_BLACK,             // a colour's name, in the turn line and the pass message
+    TEXT_WHITE,
+    TEXT_PASS,              // %s: the colour that passes
+    TEXT_BLACK_WINS,        // %d: the margin
+    TEXT_WHITE_WINS,        // %d: the margin
+    TEXT_DRAW,
+    TEXT_INFORMATION,       // the caption of the pass and result box
+    TEXT_PANEL_TITLE,
+    TEXT_PANEL_LEVEL,       // %s: a level's name
+    TEXT_PANEL_MOVE,        // %d: the number of the next move
+    TEXT_PANEL_TURN,        // %s: the colour to move
+    TEXT_PANEL_GAME_OVER,
+    TEXT_PANEL_COUNT,       // %d: stones, %s: the player
+    TEXT_PANEL_HUMAN,
+    TEXT_PANEL_CPU,
+    TEXT_PANEL_MINES,       // %d: mines left
+    TEXT_LEVEL_0,           // the five levels' names, weakest first
+    TEXT_LEVEL_1,
+    TEXT_LEVEL_2,
+    TEXT_LEVEL_3,
+    TEXT_LEVEL_4,
+    TEXT_START_OVER,        // the question before a running game is abandoned
+    TEXT_START_OVER_CAPTION,
+    TEXT_BOX_OK,            // the buttons of message boxes, where the program names them
+    TEXT_BOX_CANCEL,
+    TEXT_ERROR,             // the caption of the error boxes at start
+    TEXT_NO_WINDOW,
+    TEXT_NO_TIMER,
+    TEXT_NODES_ERROR,       // the caption and text of the box when the search runs out of nodes
+    TEXT_NODES_EXHAUSTED,
+    TEXT_COUNT
+};
+
+struct TextEntry {
+    TextId id;
+    const char* text[LANGUAGE_COUNT];
+};
+extern const TextEntry GameTexts[TEXT_COUNT]; // in TextId order
+
+const char* GameText(TextId id, int language = GameLanguage);
+// The name of level 0..4.
+const char* LevelName(int level, int language = GameLanguage);
+
+// ---------------------------------------------------------------- menu and dialogs
+
+// Looks the menu ("KV_MENU") or a dialog ("#500", "ABOUTDLG") up by its
+// resource name, in a language; null when unknown.
+const MenuItemTemplate* FindMenuResource(const char* name, int language = GameLanguage);
+const DialogTemplate* FindDialogResource(const char* name, int language = GameLanguage);
+
+// ---------------------------------------------------------------- icon and sounds
+
 // Looks a "WAVE" resource up by name; false when unknown.
 bool FindWaveResource(const char* name, const std::uint8_t** data, std::size_t* size);
 

@@ -1,5 +1,5 @@
-// Menu commands, the check marks of the three switches, the game settings
-// dialog and the about box.
+// Menu commands, the check marks of the three switches, the language switch,
+// the game settings dialog and the about box.
 #include "shell/menu.h"
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include "display/scene.h"
 #include "resources/resources.h"
 #include "shell/input.h"
+#include "shell/language.h"
 #include "shell/settings.h"
 #include "shell/window.h"
 
@@ -50,7 +51,8 @@ void OnMenuCommand(std::uint32_t command, WindowHandle window)
     case CMD_NEW_GAME:
         if (MoveNumber <= 1) {
             NewGame();
-        } else if (PlatformMessageBox(nullptr, "最初からやり直しますか？", "試合中止",
+        } else if (PlatformMessageBox(nullptr, GameText(TEXT_START_OVER),
+                                      GameText(TEXT_START_OVER_CAPTION),
                                       MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK) {
             NewGame();
         }
@@ -75,6 +77,12 @@ void OnMenuCommand(std::uint32_t command, WindowHandle window)
         break;
     case CMD_SHOW_LEGAL:
         ShowLegalMoves = Toggle(ShowLegalMoves);
+        UpdateMenuChecks();
+        break;
+    case CMD_LANGUAGE:
+        UseLanguage(GameLanguage == LANGUAGE_JAPANESE ? LANGUAGE_ENGLISH : LANGUAGE_JAPANESE);
+        SaveLanguageSetting();
+        PlatformSetMenu(window, FindMenuResource("KV_MENU"));
         UpdateMenuChecks();
         break;
     default:
@@ -115,9 +123,9 @@ int SettingsDialogProc(DialogHandle dialog, unsigned message, std::uintptr_t wPa
         char text[16];
         std::snprintf(text, sizeof text, "%d", MineCountSetting);
         PlatformSetDlgItemText(dialog, ID_MINE_COUNT, text);
-        for (const char* name : LevelNames)
+        for (int level = 0; level < 5; ++level)
             PlatformSendDlgItemMessage(dialog, ID_LEVEL, CB_ADDSTRING, 0,
-                                       reinterpret_cast<std::intptr_t>(name));
+                                       reinterpret_cast<std::intptr_t>(LevelName(level)));
         PlatformSendDlgItemMessage(dialog, ID_LEVEL, CB_SETCURSEL,
                                    static_cast<std::uintptr_t>(CpuLevel), 0);
         return 1;

@@ -1,5 +1,6 @@
 // The settings file "KOLVANE.INI": the window's place and size, the players,
-// the level, the mine count and the three switches.
+// the level, the mine count, the three switches and, once the player has
+// chosen one, the language.
 #include "shell/settings.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 
 #include "core/board.h"
 #include "platform/platform.h"
+#include "resources/resources.h"
+#include "shell/language.h"
 #include "shell/window.h"
 
 namespace {
@@ -15,6 +18,7 @@ namespace {
 constexpr const char* SETTINGS_FILE = "KOLVANE.INI";
 constexpr const char* SETTINGS_SECTION = "KOLVANE";
 constexpr int WINDOWSIZE_BUFFER = 78;
+constexpr int LANGUAGE_BUFFER = 16;
 
 // How much of the outer window stays on the desktop across and down, and how
 // far its top edge may stand above the desktop (less than any caption is tall).
@@ -92,6 +96,19 @@ void LoadSettings(int& x, int& y, int& width, int& height)
     SoundEnabled = ReadInt("SOUND", 1);
     PassNotice = ReadInt("PASS", 1);
     ShowLegalMoves = ReadInt("PUTABLE", 0);
+
+    // Written only by the player's choice in the game: without it, the
+    // system's language.
+    char language[LANGUAGE_BUFFER];
+    PlatformGetProfileString(SETTINGS_SECTION, "LANGUAGE", "", language, sizeof language,
+                             SETTINGS_FILE);
+    UseLanguage(ChooseLanguage(language, PlatformUserLanguage()));
+}
+
+void SaveLanguageSetting()
+{
+    PlatformWriteProfileString(SETTINGS_SECTION, "LANGUAGE", LanguageCodes[GameLanguage],
+                               SETTINGS_FILE);
 }
 
 void SaveSettings()

@@ -99,7 +99,7 @@ WindowHandle OpenMainWindow()
     MainWindow = nullptr;
     MainWindow = PlatformCreateMainWindow(WINDOW_CLASS_NAME, WINDOW_TITLE, x, y,
                                           outer.right - outer.left, outer.bottom - outer.top,
-                                          ICON_ID, KvMenu, MainWindowProc);
+                                          ICON_ID, FindMenuResource("KV_MENU"), MainWindowProc);
     return MainWindow;
 }
 
@@ -107,12 +107,13 @@ int WinMain()
 {
     if (!OpenMainWindow()) {
         // Without a window there is nothing to show or close: say so and stop.
-        PlatformMessageBox(nullptr, "Cannot create the window.", "Error",
+        PlatformMessageBox(nullptr, GameText(TEXT_NO_WINDOW), GameText(TEXT_ERROR),
                            MB_ICONEXCLAMATION | MB_OK);
         return 1;
     }
     if (PlatformSetTimer(MainWindow, GAME_TIMER_ID, GAME_TIMER_MS) == 0) {
-        PlatformMessageBox(MainWindow, "No more timer.", "Error", MB_ICONEXCLAMATION | MB_OK);
+        PlatformMessageBox(MainWindow, GameText(TEXT_NO_TIMER), GameText(TEXT_ERROR),
+                           MB_ICONEXCLAMATION | MB_OK);
         return 0;
     }
     PlatformShowWindow(MainWindow);

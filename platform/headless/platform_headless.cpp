@@ -29,6 +29,7 @@ struct HeadlessWindowState {
     PlatformRect rect{};
     std::map<unsigned, unsigned> timers; // id -> period
     std::map<unsigned, int> checks;      // menu command -> checked
+    const MenuItemTemplate* menu = nullptr;
 };
 
 std::unique_ptr<HeadlessWindowState> window;
@@ -49,6 +50,11 @@ std::vector<const std::uint8_t*> soundLog;
 std::vector<const std::uint8_t*> preloadLog;
 int cursorShape = CURSOR_ARROW;
 PlatformPoint cursorPos{0, 0};
+std::string languageSet;
+bool logTexts = false;
+std::vector<HeadlessTextRecord> textLog;
+std::string boxOkText = "OK";
+std::string boxCancelText = "Cancel";
 
 WindowHandle Handle() { return reinterpret_cast<WindowHandle>(window.get()); }
 
@@ -166,6 +172,11 @@ void HeadlessReset()
     preloadLog.clear();
     cursorShape = CURSOR_ARROW;
     cursorPos = {0, 0};
+    languageSet.clear();
+    logTexts = false;
+    textLog.clear();
+    boxOkText = "OK";
+    boxCancelText = "Cancel";
 }
 
 void HeadlessSetTickCount(std::uint32_t tick)
@@ -260,17 +271,35 @@ RasterBuffer HeadlessPixels(DrawTarget target)
     return buffer;
 }
 
+void HeadlessLogTexts(bool on)
+{
+    logTexts = on;
+    textLog.clear();
+}
+
+std::vector<HeadlessTextRecord>& HeadlessTextLog() { return textLog; }
+
+const MenuItemTemplate* HeadlessMenu() { return window ? window->menu : nullptr; }
+
+const std::string& HeadlessLanguage() { return languageSet; }
+
+std::string HeadlessBoxButtonText(int button)
+{
+    return button == IDCANCEL ? boxCancelText : boxOkText;
+}
+
 int HeadlessCursorShape() { return cursorShape; }
 PlatformPoint HeadlessCursorPos() { return cursorPos; }
 
 // ---------------------------------------------------------------- window, timer, loop
 
 WindowHandle PlatformCreateMainWindow(const char*, const char*, int x, int y, int outerWidth,
-                                      int outerHeight, int, const MenuItemTemplate*,
+                                      int outerHeight, int, const MenuItemTemplate* menu,
                                       WindowProc proc)
 {
     window = std::make_unique<HeadlessWindowState>();
     window->proc = proc;
+    window->menu = menu;
     window->rect = {x, y, x + outerWidth, y + outerHeight};
     windowTarget.Resize(std::max(outerWidth, 1), std::max(outerHeight, 1));
     quitPosted = false;
@@ -317,6 +346,13 @@ int PlatformSetTimer(WindowHandle, unsigned id, unsigned milliseconds)
 void PlatformKillTimer(WindowHandle, unsigned id)
 {
     if (window) window->timers.erase(id);
+}
+
+void PlatformSetMenu(WindowHandle, const MenuItemTemplate* menu)
+{
+    if (!window) return;
+    window->menu = menu;
+    window->checks.clear();
 }
 
 void PlatformCheckMenuItem(WindowHandle, unsigned command, int checked)
@@ -404,7 +440,11 @@ void PlatformTextExtent(const char*, int cellHeight, int averageWidth, const cha
     *height = cellHeight;
 }
 
-void PlatformTextOut(DrawTarget, int, int, const char*, int, int, const char*, ColorRef) {}
+void PlatformTextOut(DrawTarget target, int x, int y, const char*, int, int, const char* text,
+                     ColorRef)
+{
+    if (logTexts && target && text) textLog.push_back({x, y, text});
+}
 
 // ---------------------------------------------------------------- message boxes
 
@@ -423,6 +463,13 @@ int PlatformMessageBox(WindowHandle owner, const char* text, const char* caption
     }
     SendReactivation(owner != nullptr);
     return answer;
+}
+
+void PlatformSetLanguage(const char* language, const char* okText, const char* cancelText)
+{
+    languageSet = language ? language : "";
+    boxOkText = okText ? okText : "";
+    boxCancelText = cancelText ? cancelText : "";
 }
 
 // ---------------------------------------------------------------- dialogs

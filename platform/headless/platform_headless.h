@@ -58,6 +58,22 @@ void HeadlessResizeClient(int width, int height);
 // The pixels of a surface or of the window's buffer (empty for a null target).
 RasterBuffer HeadlessPixels(DrawTarget target);
 
+// While on, every text drawn is logged with its top-left corner; turning it
+// on empties the log.
+struct HeadlessTextRecord {
+    int x, y;
+    std::string text;
+};
+void HeadlessLogTexts(bool on);
+std::vector<HeadlessTextRecord>& HeadlessTextLog();
+
+// The menu the window has now (null before a window).
+const MenuItemTemplate* HeadlessMenu();
+// What the program last told PlatformSetLanguage: the language ("" before),
+// and the button texts a box would show (IDOK, IDCANCEL).
+const std::string& HeadlessLanguage();
+std::string HeadlessBoxButtonText(int button);
+
 int HeadlessCursorShape();
 PlatformPoint HeadlessCursorPos();
 

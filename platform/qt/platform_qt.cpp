@@ -98,6 +98,12 @@ bool logTextBoxes = false;
 std::vector<PlatformRect> textBoxLog;
 // A destroyed window's widgets waiting for the loop to delete them.
 QPointer<QMainWindow> dyingFrame;
+// Qt's own texts in Japanese (the buttons of boxes, an edit field's menu),
+// installed while the game speaks Japanese.
+QTranslator* japaneseTranslator = nullptr;
+bool japaneseInstalled = false;
+// The buttons of message boxes as the game names them; Qt's own words when empty.
+QString boxOkText, boxCancelText;
 
 constexpr const char* GAME_FONT_FACE = "ＭＳ ゴシック";
 
@@ -525,6 +531,14 @@ void SendModal(bool boxOpens, bool owned)
 void SendDeactivation(bool owned) { SendModal(true, owned); }
 void SendReactivation(bool owned) { SendModal(false, owned); }
 
+void UseJapaneseTranslator(bool on)
+{
+    if (!japaneseTranslator || on == japaneseInstalled) return;
+    if (on) QCoreApplication::installTranslator(japaneseTranslator);
+    else QCoreApplication::removeTranslator(japaneseTranslator);
+    japaneseInstalled = on;
+}
+
 // ---------------------------------------------------------------- fonts
 
 struct FontEntry {
@@ -690,12 +704,15 @@ void PlatformStartup(int argc, char** argv)
     application->setQuitOnLastWindowClosed(false);
     // Ties the window to its installed menu entry and icon (Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.kolvane.Kolvane"));
-    auto* translator = new QTranslator(application);
-    if (translator->load(QStringLiteral("qtbase_ja"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
+    // Japanese until the game says otherwise.
+    japaneseTranslator = new QTranslator(application);
+    if (!japaneseTranslator->load(QStringLiteral("qtbase_ja"),
+                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete japaneseTranslator;
+        japaneseTranslator = nullptr;
+    }
+    japaneseInstalled = false;
+    UseJapaneseTranslator(true);
     InstallFontSubstitutions();
 }
 
@@ -709,6 +726,10 @@ void PlatformShutdown()
     if (application && ownApplication) delete application;
     application = nullptr;
     ownApplication = false;
+    japaneseTranslator = nullptr;
+    japaneseInstalled = false;
+    boxOkText.clear();
+    boxCancelText.clear();
 }
 
 void PlatformEndProgram(int code)
@@ -871,6 +892,19 @@ void PlatformKillTimer(WindowHandle window, unsigned id)
     auto it = window->timers.find(id);
     // Only stopped: this may run inside the timer's own signal.
     if (it != window->timers.end()) it->second->stop();
+}
+
+void PlatformSetMenu(WindowHandle window, const MenuItemTemplate* menu)
+{
+    PlatformWindow* w = Live(window);
+    if (!w) return;
+    // A new bar: the frame deletes the old one once its events are done.
+    auto* bar = new QMenuBar;
+    bar->setNativeMenuBar(false);
+    w->actions.clear();
+    w->checks.clear();
+    if (menu) BuildMenu(w, bar, menu);
+    w->frame->setMenuBar(bar);
 }
 
 void PlatformCheckMenuItem(WindowHandle window, unsigned command, int checked)
@@ -1040,8 +1074,12 @@ int PlatformMessageBox(WindowHandle owner, const char* text, const char* caption
     default: break;
     }
     QPushButton* ok = box.addButton(QMessageBox::Ok);
+    if (!boxOkText.isEmpty()) ok->setText(boxOkText);
     QPushButton* cancel = nullptr;
-    if ((style & 0xF) == MB_OKCANCEL) cancel = box.addButton(QMessageBox::Cancel);
+    if ((style & 0xF) == MB_OKCANCEL) {
+        cancel = box.addButton(QMessageBox::Cancel);
+        if (!boxCancelText.isEmpty()) cancel->setText(boxCancelText);
+    }
     // Plain text buttons, as in the dialogs: some desktop themes give the
     // standard buttons pictures.
     ok->setIcon(QIcon());
@@ -1056,4 +1094,13 @@ int PlatformMessageBox(WindowHandle owner, const char* text, const char* caption
     const int answer = cancel && box.clickedButton() != ok ? IDCANCEL : IDOK;
     SendReactivation(owned);
     return answer;
+}
+
+// ---------------------------------------------------------------- language
+
+void PlatformSetLanguage(const char* language, const char* okText, const char* cancelText)
+{
+    UseJapaneseTranslator(language && std::strcmp(language, "ja") == 0);
+    boxOkText = QString::fromUtf8(okText ? okText : "");
+    boxCancelText = QString::fromUtf8(cancelText ? cancelText : "");
 }

@@ -97,6 +97,16 @@
     menu.dropdown.appendChild(element);
   };
 
+  // The menu goes, for another one to be added (the same menu in another language).
+  page.menuClear = function () {
+    page.closeAllMenus();
+    for (const menu of menus) {
+      menu.title.remove();
+      menu.dropdown.remove();
+    }
+    menus.length = 0;
+  };
+
   page.menuCheck = function (command, checked) {
     for (const menu of menus)
       for (const item of menu.items)

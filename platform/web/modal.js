@@ -144,6 +144,13 @@
 
   // ------------------------------------------------------------ message boxes
 
+  // The buttons of boxes, in the game's language.
+  let okText = 'OK', cancelText = 'キャンセル';
+  page.setBoxButtons = function (ok, cancel) {
+    okText = ok;
+    cancelText = cancel;
+  };
+
   function button(text, onClick) {
     const b = element('button', 'kv-button', text);
     b.type = 'button';
@@ -167,12 +174,12 @@
     row.appendChild(element('div', 'kv-box-text', text));
     parts.body.appendChild(row);
     const buttons = element('div', 'kv-box-buttons');
-    const ok = button('OK', function () { answer(IDOK); });
+    const ok = button(okText, function () { answer(IDOK); });
     ok.classList.add('kv-default');
     buttons.appendChild(ok);
     const stops = [ok];
     if (hasCancel) {
-      const cancel = button('キャンセル', function () { answer(IDCANCEL); });
+      const cancel = button(cancelText, function () { answer(IDCANCEL); });
       buttons.appendChild(cancel);
       stops.push(cancel);
     }

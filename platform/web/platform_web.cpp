@@ -75,6 +75,16 @@ EM_JS(void, WebDestroyWindow, (), { KolvanePage.destroyWindow(); });
 EM_JS(void, WebMenuAdd, (int level, const char* text, unsigned command), {
     KolvanePage.menuAdd(level, UTF8ToString(text), command);
 });
+EM_JS(void, WebMenuClear, (), { KolvanePage.menuClear(); });
+EM_JS(void, WebSetLanguage, (const char* language, const char* ok, const char* cancel), {
+    document.documentElement.lang = UTF8ToString(language);
+    KolvanePage.setBoxButtons(UTF8ToString(ok), UTF8ToString(cancel));
+});
+EM_JS(void, WebUserLanguage, (char* buffer, int size), {
+    const languages = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                         : [navigator.language];
+    stringToUTF8(String(languages[0] || ""), buffer, size);
+});
 EM_JS(void, WebMenuCheck, (unsigned command, int checked), {
     KolvanePage.menuCheck(command, checked);
 });
@@ -583,6 +593,16 @@ void PlatformKillTimer(WindowHandle window, unsigned id)
     if (window && window == mainWindow.get()) WebKillTimer(id);
 }
 
+void PlatformSetMenu(WindowHandle window, const MenuItemTemplate* menu)
+{
+    PlatformWindow* w = Live(window);
+    if (!w) return;
+    w->checks.clear();
+    WebMenuClear();
+    for (const MenuItemTemplate* item = menu; item && item->text; ++item)
+        WebMenuAdd(item->level, item->text, item->command);
+}
+
 void PlatformCheckMenuItem(WindowHandle window, unsigned command, int checked)
 {
     PlatformWindow* w = Live(window);
@@ -745,6 +765,20 @@ int PlatformMessageBox(WindowHandle owner, const char* text, const char* caption
     --modalDepth;
     SendReactivation(owned);
     return answer;
+}
+
+// ---------------------------------------------------------------- language
+
+std::string PlatformUserLanguage()
+{
+    char language[64] = "";
+    WebUserLanguage(language, static_cast<int>(sizeof language));
+    return language;
+}
+
+void PlatformSetLanguage(const char* language, const char* okText, const char* cancelText)
+{
+    WebSetLanguage(language ? language : "", okText ? okText : "", cancelText ? cancelText : "");
 }
 
 // ---------------------------------------------------------------- dialogs

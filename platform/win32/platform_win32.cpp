@@ -23,6 +23,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <map>
 #include <memory>
@@ -57,6 +58,8 @@ namespace {
 constexpr long long MAX_TARGET_PIXELS = 1LL << 26;
 // Fonts kept for reuse; a resize by dragging asks for a new size at every step.
 constexpr std::size_t MAX_CACHED_FONTS = 48;
+// The language of the buttons of message boxes; the system's own until the game says.
+WORD boxLanguage = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
 
 HINSTANCE instance = nullptr;
 std::unique_ptr<PlatformWindow> mainWindow;
@@ -588,6 +591,17 @@ void PlatformKillTimer(WindowHandle window, unsigned id)
     if (w) KillTimer(w->hwnd, id);
 }
 
+void PlatformSetMenu(WindowHandle window, const MenuItemTemplate* menu)
+{
+    PlatformWindow* w = Live(window);
+    if (!w) return;
+    HMENU old = w->menu;
+    w->menu = BuildMenu(menu);
+    SetMenu(w->hwnd, w->menu);
+    if (old) DestroyMenu(old);
+    DrawMenuBar(w->hwnd);
+}
+
 void PlatformCheckMenuItem(WindowHandle window, unsigned command, int checked)
 {
     PlatformWindow* w = Live(window);
@@ -766,6 +780,17 @@ int PlatformMessageBox(WindowHandle owner, const char* text, const char* caption
     PlatformWindow* w = Live(owner);
     // Also a box without an owner keeps input away from the main window.
     const UINT flags = style | (w ? 0u : static_cast<UINT>(MB_TASKMODAL));
-    return MessageBoxW(w ? w->hwnd : nullptr, Win32Widen(text).c_str(), Win32Widen(caption).c_str(),
-                       flags);
+    return MessageBoxExW(w ? w->hwnd : nullptr, Win32Widen(text).c_str(),
+                         Win32Widen(caption).c_str(), flags, boxLanguage);
+}
+
+// ---------------------------------------------------------------- language
+
+void PlatformSetLanguage(const char* language, const char*, const char*)
+{
+    // The system names the buttons of its boxes itself, in the language asked
+    // for where it has that language, else in its own.
+    const bool japanese = language && std::strcmp(language, "ja") == 0;
+    boxLanguage = japanese ? MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN)
+                           : MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 }

@@ -16,6 +16,7 @@
 #include "display_fixture.h"
 #include "platform/platform.h"
 #include "platform/qt/platform_qt.h"
+#include "resources/resources.h"
 #include "shell/window.h"
 #include "tests/support/qt_test_main.h"
 
@@ -129,6 +130,54 @@ private slots:
     {
         CloseWindow();
         ResetGameState();
+        GameLanguage = LANGUAGE_JAPANESE;
+    }
+
+    // The panel's texts at their longest stay right of the board and inside
+    // the window at every size, in both languages.
+    void panelTextsFitAtEverySize()
+    {
+        const char* const full[8] = {
+            "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX",
+            "OOOOOOOO", "OOOOOOOO", "OOOOOO--", "OOOOOO--",
+        };
+        QStringList outside;
+        for (int language : {int(LANGUAGE_JAPANESE), int(LANGUAGE_ENGLISH)}) {
+            GameLanguage = language;
+            for (int width = 160; width <= 1400; width += 37) {
+                for (int height : {110, 330, 441, 900}) {
+                    ResetGameState();
+                    OpenWindow(width, height);
+                    QtLogTextBoxes(true);
+                    MineCountSetting = 60;
+                    for (int level = 0; level < 5; ++level) {
+                        CpuLevel = level; // the level names, before a game
+                        RedrawAll(nullptr);
+                    }
+                    SetPosition(full);
+                    WhitePlayer = PLAYER_HUMAN;
+                    for (int move : {60, 9}) {
+                        MoveNumber = move;
+                        for (int side : {SQ_BLACK, SQ_WHITE}) {
+                            SideToMove = side;
+                            RedrawAll(nullptr);
+                        }
+                    }
+                    MoveNumber = -1;
+                    RedrawAll(nullptr);
+                    for (const PlatformRect& box : QtTextBoxLog())
+                        if ((box.left + box.right) / 2 > X(400) && (box.left < X(390) || box.right > width))
+                            outside << QString("%1 at %2x%3: %4..%5")
+                                           .arg(language)
+                                           .arg(width)
+                                           .arg(height)
+                                           .arg(box.left)
+                                           .arg(box.right);
+                    QtLogTextBoxes(false);
+                }
+            }
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.mid(0, 8).join("; ")));
     }
 
     void boardAndStones()

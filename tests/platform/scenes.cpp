@@ -1,6 +1,7 @@
 #include "tests/platform/scenes.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,7 +29,7 @@ void OpenWindow(const SceneSize& size)
     MainWindow = nullptr;
     MainWindow = PlatformCreateMainWindow("Kolvane", "Kolvane for Windows 95", 0, 0,
                                           outer.right - outer.left, outer.bottom - outer.top,
-                                          ICON_ID, KvMenu, MainWindowProc);
+                                          ICON_ID, FindMenuResource("KV_MENU"), MainWindowProc);
 }
 
 // A game well under way: numbers on the stones, both marks, legal squares.
@@ -69,13 +70,23 @@ void StartPosition()
 
 const std::vector<std::string>& SceneNames()
 {
-    static const std::vector<std::string> names = {"no-game", "mid-game", "explosion-flash",
-                                                   "explosion-turning", "cursor"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all = {"no-game", "mid-game", "explosion-flash",
+                                        "explosion-turning", "cursor"};
+        const std::size_t japanese = all.size();
+        for (std::size_t i = 0; i < japanese; ++i) all.push_back(all[i] + ENGLISH_SUFFIX);
+        return all;
+    }();
     return names;
 }
 
-void DrawScene(const std::string& name, const SceneSize& size)
+void DrawScene(const std::string& scene, const SceneSize& size)
 {
+    const std::size_t suffix = scene.size() - std::strlen(ENGLISH_SUFFIX);
+    const bool english = scene.size() > std::strlen(ENGLISH_SUFFIX) &&
+                         scene.compare(suffix, std::string::npos, ENGLISH_SUFFIX) == 0;
+    const std::string name = english ? scene.substr(0, suffix) : scene;
+    GameLanguage = english ? LANGUAGE_ENGLISH : LANGUAGE_JAPANESE;
     OpenWindow(size);
     if (name == "no-game") {
         // What window creation and the first size message leave.
@@ -100,6 +111,7 @@ void DrawScene(const std::string& name, const SceneSize& size)
 
 void CloseScene()
 {
+    GameLanguage = LANGUAGE_JAPANESE;
     ClearExplosion();
     DestroySurface();
     MainWindow = nullptr;

@@ -16,7 +16,9 @@ struct SceneSize {
 // The design size, a small one and one that scales by odd fractions.
 inline const SceneSize SceneSizes[] = {{640, 440}, {480, 330}, {517, 353}};
 
-// The names of the scenes, in order.
+// The names of the scenes, in order: each in Japanese, then each in English
+// (the name with this suffix).
+constexpr const char* ENGLISH_SUFFIX = "-en";
 const std::vector<std::string>& SceneNames();
 // Opens the main window at the client size through the game's window
 // procedure, then draws the scene of that name into its buffer.

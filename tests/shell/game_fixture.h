@@ -35,6 +35,7 @@ protected:
         WhitePlayer = PLAYER_HUMAN;
         CpuLevel = 0;
         MineCountSetting = 0;
+        GameLanguage = LANGUAGE_JAPANESE;
         SoundEnabled = 1;
         PassNotice = 1;
         ShowLegalMoves = 0;
@@ -43,7 +44,7 @@ protected:
         MessageBuffer[0] = 0;
         ClearExplosion();
         MainWindow = PlatformCreateMainWindow("Kolvane", "Kolvane for Windows 95", 0, 0, 640, 440,
-                                              ICON_ID, KvMenu, MainWindowProc);
+                                              ICON_ID, FindMenuResource("KV_MENU"), MainWindowProc);
         PlatformSetTimer(MainWindow, GAME_TIMER_ID, GAME_TIMER_MS);
     }
 

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -35,7 +36,9 @@
 #include "core/rules.h"
 #include "display/animation.h"
 #include "display/geometry.h"
+#include "display/scene.h"
 #include "resources/resources.h"
+#include "shell/language.h"
 #include "shell/menu.h"
 #include "platform/platform.h"
 #include "platform/qt/platform_qt.h"
@@ -122,7 +125,7 @@ void Tick()
 QAction* MenuAction(unsigned command)
 {
     const char* text = nullptr;
-    for (const MenuItemTemplate* item = KvMenu; item->text; ++item)
+    for (const MenuItemTemplate* item = FindMenuResource("KV_MENU"); item->text; ++item)
         if (item->level == 1 && item->command == command) text = item->text;
     for (QAction* top : QtMenuBar()->actions())
         if (top->menu())
@@ -163,6 +166,48 @@ struct StyleForTheTest {
     ~StyleForTheTest() { QApplication::setStyle(previous); }
     QString previous;
 };
+// The texts of a dialog or box that its controls cannot show whole, each as
+// "text: needed > room" in pixels of the control's own font and style.
+QStringList TextsCutOff(QWidget* top)
+{
+    QStringList cut;
+    auto check = [&](const QString& text, int needed, int room) {
+        if (needed > room) cut << QString("%1: %2 > %3").arg(text).arg(needed).arg(room);
+    };
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(top)) continue;
+        const QFontMetrics metrics = w->fontMetrics();
+        QStyle* style = w->style();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const bool radio = qobject_cast<QRadioButton*>(w) != nullptr;
+            const QRect room = style->subElementRect(
+                radio ? QStyle::SE_RadioButtonContents : QStyle::SE_PushButtonContents, &option, w);
+            const QString text = QString(button->text()).remove('&');
+            check(text, metrics.horizontalAdvance(text), room.width());
+            check(text + " (height)", metrics.height(), room.height());
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->text().isEmpty()) continue;
+            const QRect room = label->contentsRect();
+            const int flags = (label->wordWrap() ? Qt::TextWordWrap : 0) | int(label->alignment());
+            const QRect needed = metrics.boundingRect(room, flags, label->text());
+            check(label->text(), needed.width(), room.width());
+            check(label->text() + " (height)", needed.height(), room.height());
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = combo->isEditable();
+            option.frame = combo->hasFrame();
+            const QRect room = style->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, combo);
+            for (int i = 0; i < combo->count(); ++i)
+                check(combo->itemText(i), metrics.horizontalAdvance(combo->itemText(i)), room.width());
+        }
+    }
+    return cut;
+}
 
 } // namespace
 
@@ -213,6 +258,7 @@ class GameQtTest : public QObject {
 private slots:
     void init()
     {
+        UseLanguage(LANGUAGE_JAPANESE);
         BlackPlayer = PLAYER_HUMAN;
         WhitePlayer = PLAYER_HUMAN;
         CpuLevel = 0;
@@ -226,7 +272,7 @@ private slots:
         PlatformAdjustWindowRect(&outer, 1);
         MainWindow = PlatformCreateMainWindow("Kolvane", "Kolvane for Windows 95", 100, 100,
                                               outer.right - outer.left, outer.bottom - outer.top,
-                                              ICON_ID, KvMenu, MainWindowProc);
+                                              ICON_ID, FindMenuResource("KV_MENU"), MainWindowProc);
         QVERIFY(MainWindow);
         PlatformShowWindow(MainWindow);
         QVERIFY(QTest::qWaitForWindowExposed(QtMainWindowWidget()));
@@ -766,6 +812,112 @@ private slots:
         }
         QVERIFY(games > 0);
         QVERIFY(explosions > 0);
+    }
+
+    // The switch at the end of the options menu: every text changes at once,
+    // the choice is written to the settings file, and back again.
+    void languageSwitchFromTheMenu()
+    {
+        QMenu* options = QtMenuBar()->actions()[1]->menu();
+        QList<QAction*> items = options->actions();
+        QVERIFY(items[items.size() - 2]->isSeparator());
+        QCOMPARE(items.back()->text(), QString("English"));
+        SoundEnabled = 1;
+        const QImage japanese = Client()->grab().toImage();
+
+        Choose(CMD_LANGUAGE);
+        QCOMPARE(GameLanguage, int(LANGUAGE_ENGLISH));
+        QStringList titles;
+        for (QAction* top : QtMenuBar()->actions()) titles << top->text();
+        QCOMPARE(titles, (QStringList{"&File", "&Options", "&Info"}));
+        items = QtMenuBar()->actions()[1]->menu()->actions();
+        QCOMPARE(items.back()->text(), QString::fromUtf8("日本語"));
+        QCOMPARE(MenuAction(CMD_SOUND)->text(), QString("Sound effects"));
+        QVERIFY(MenuAction(CMD_SOUND)->isChecked());
+        // The panel at once: what a fresh redraw in English gives.
+        const QImage english = Client()->grab().toImage();
+        QVERIFY(english != japanese);
+        RedrawAll(MainWindow);
+        QCOMPARE(Client()->grab().toImage(), english);
+        QFile ini(QString::fromStdString(PlatformConfigDirectory()) + "/KOLVANE.INI");
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(ini.readAll().contains("LANGUAGE=en"));
+        ini.close();
+
+        // The next box and dialog.
+        MoveNumber = 2;
+        bool asked = false;
+        onModal_ = [&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || asked) return;
+            asked = true;
+            QCOMPARE(box->text(), QString("Abandon this game and start again?"));
+            QCOMPARE(box->button(QMessageBox::Cancel)->text(), QString("Cancel"));
+            QCOMPARE(box->button(QMessageBox::Ok)->text(), QString("OK"));
+            box->button(QMessageBox::Cancel)->click();
+        };
+        Choose(CMD_NEW_GAME);
+        QVERIFY(asked);
+        WithSettingsDialog([](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString("Settings"));
+            QCOMPARE(Control<QComboBox>(d, 506)->itemText(2), QString("Knight"));
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+
+        Choose(CMD_LANGUAGE);
+        QCOMPARE(GameLanguage, int(LANGUAGE_JAPANESE));
+        QCOMPARE(QtMenuBar()->actions()[0]->text(), QString::fromUtf8("ﾌｧｲﾙ(&F)"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(ini.readAll().contains("LANGUAGE=ja"));
+        asked = false;
+        onModal_ = [&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || asked) return;
+            asked = true;
+            QCOMPARE(box->button(QMessageBox::Cancel)->text(), QString::fromUtf8("キャンセル"));
+            box->button(QMessageBox::Cancel)->click();
+        };
+        Choose(CMD_NEW_GAME);
+        QVERIFY(asked);
+    }
+
+    void everyDialogAndBoxShowsItsTextsWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Japanese") << int(LANGUAGE_JAPANESE);
+        QTest::newRow("English") << int(LANGUAGE_ENGLISH);
+    }
+
+    // At the design's dialog coordinates, in the dialog font.
+    void everyDialogAndBoxShowsItsTextsWhole()
+    {
+        QFETCH(int, language);
+        UseLanguage(language);
+        PlatformSetMenu(MainWindow, FindMenuResource("KV_MENU"));
+        QStringList seen, cut;
+        WithSettingsDialog([&](QDialog* d) {
+            seen << d->windowTitle();
+            cut << TextsCutOff(d);
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        auto inspect = [&](QWidget* w) {
+            seen << w->windowTitle();
+            cut << TextsCutOff(w);
+            if (auto* box = qobject_cast<QMessageBox*>(w))
+                (box->button(QMessageBox::Cancel) ? box->button(QMessageBox::Cancel)
+                                                  : box->button(QMessageBox::Ok))->click();
+            else QTest::keyClick(w, Qt::Key_Escape);
+        };
+        onModal_ = inspect;
+        Choose(CMD_ABOUT);
+        MoveNumber = 2;
+        Choose(CMD_NEW_GAME);
+        char text[MESSAGE_BUFFER_SIZE];
+        FormatResultText(text, sizeof text, -64);
+        PlatformMessageBox(MainWindow, text, GameText(TEXT_INFORMATION), MB_ICONINFORMATION);
+        QCOMPARE(seen, (QStringList{FindDialogResource("#500")->title, FindDialogResource("ABOUTDLG")->title,
+                                    GameText(TEXT_START_OVER_CAPTION), GameText(TEXT_INFORMATION)}));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
     }
 
 private:

@@ -16,6 +16,11 @@ manager), starts kolvane.exe, drives it with xdotool (the pointer, and keys
 into the focused window), reads the screen with ImageMagick's import and the
 settings file from the prefix's AppData. Every wait is a bounded poll on a
 condition: a window appears, pixels change, the program ends.
+
+Wine takes the user's language from the Unix locale, so the programs run as a
+Japanese user (ja_JP.UTF-8) unless a scenario says otherwise (de_DE.UTF-8, a
+German one). The locales are compiled into the prefix by prepare, with
+localedef from Debian's locale sources, and found through LOCPATH.
 """
 
 import os
@@ -37,6 +42,9 @@ WHITE = (255, 255, 255)
 FRAME_LEGAL_BLACK = (128, 0, 0)
 
 SQ_EMPTY, SQ_BLACK, SQ_WHITE = 0, 1, 2
+
+# The users' locales: Japanese, and German for a user the game speaks English to.
+LOCALES = {"ja": "ja_JP.UTF-8", "de": "de_DE.UTF-8"}
 
 
 class Failure(Exception):
@@ -212,9 +220,13 @@ class Display:
         self.server.terminate()
         self.server.wait(timeout=10)
 
-    def env(self):
+    def env(self, language="ja"):
         env = dict(os.environ)
         env["DISPLAY"] = self.name
+        for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+            env.pop(name, None)
+        env["LOCPATH"] = locale_folder()
+        env["LANG"] = LOCALES[language]
         return env
 
     def xdotool(self, *args, check_result=True):
@@ -260,6 +272,10 @@ class Display:
 
 # ---------------------------------------------------------------- the game
 
+def locale_folder():
+    return os.path.join(env_path("KOLVANE_WINE_PREFIX"), "locales")
+
+
 def appdata():
     users = os.path.join(env_path("KOLVANE_WINE_PREFIX"), "drive_c", "users")
     names = [n for n in os.listdir(users) if n != "Public"]
@@ -287,10 +303,10 @@ def read_settings():
 class Game:
     """One run of kolvane.exe on a display."""
 
-    def __init__(self, display, client=(640, 440), trace_sound=False, log=None):
+    def __init__(self, display, client=(640, 440), trace_sound=False, log=None, language="ja"):
         self.display = display
         self.client_size = client
-        env = display.env()
+        env = display.env(language)
         if trace_sound:
             env["WINEDEBUG"] = "trace+winmm"
         self.log_path = log
@@ -417,10 +433,10 @@ def marked_mine(game, picture, square):
     return any(picture.pixel(cx + dx, cy + dy) != GREEN for dx in (-1, 0, 1) for dy in (-1, 0, 1))
 
 
-def no_game_outside_text_matches(game):
+def no_game_outside_text_matches(game, scene="no-game"):
     size = "%dx%d" % game.client_size
-    expected = read_ppm(os.path.join(env_path("KOLVANE_HEADLESS_SCENES"), "no-game-%s.ppm" % size))
-    boxes = read_boxes(os.path.join(env_path("KOLVANE_WIN32_SCENES"), "no-game-%s.txt" % size))
+    expected = read_ppm(os.path.join(env_path("KOLVANE_HEADLESS_SCENES"), "%s-%s.ppm" % (scene, size)))
+    boxes = read_boxes(os.path.join(env_path("KOLVANE_WIN32_SCENES"), "%s-%s.txt" % (scene, size)))
     mask = [[in_text(boxes, x, y) for x in range(expected.width)] for y in range(expected.height)]
 
     def matches():
@@ -429,7 +445,7 @@ def no_game_outside_text_matches(game):
                      if not mask[y][x] and shown.pixel(x, y) != expected.pixel(x, y)]
         return not differing
 
-    wait_for("the no-game scene, equal to the headless picture outside text", matches)
+    wait_for("the %s scene, equal to the headless picture outside text" % scene, matches)
     compared = sum(not m for row in mask for m in row)
     check(compared > expected.width * expected.height * 3 // 4, "text covers too much to compare")
 
@@ -641,12 +657,61 @@ def scenario_fifo_settings(display):
         game.close()
 
 
+def close_dialog(game, title, key="Escape"):
+    dialog = wait_for("the dialog " + title, lambda: game.only(title))
+    game.display.keys(dialog, key)
+    wait_for("the dialog %s to close" % title, lambda: not game.display.windows(title))
+
+
+def scenario_english(display):
+    """A German user: the game comes up in English (the panel, the settings
+    dialog, the about box), and the file stays without a language. The item
+    at the end of the options menu turns every text to Japanese at once and
+    writes LANGUAGE=ja, which the next run keeps for the same user."""
+    fresh_settings()
+    game = Game(display, language="de")
+    try:
+        no_game_outside_text_matches(game, "no-game-en")
+        game.keys("alt+o", "Return")  # the first item: Settings...
+        close_dialog(game, "Settings")
+        game.keys("alt+i", "Return")
+        close_dialog(game, "About Kolvane", "Return")
+        game.keys("alt+f", "x")
+        check(game.wait_exit() == 0, "exit status")
+        check("LANGUAGE" not in read_settings(), "a language nobody chose:\n" + read_settings())
+    finally:
+        game.close()
+
+    game = Game(display, language="de")
+    try:
+        no_game_outside_text_matches(game, "no-game-en")
+        game.keys("alt+o", "Up", "Return")  # the last item: 日本語
+        no_game_outside_text_matches(game, "no-game")
+        check("\nLANGUAGE=ja\n" in "\n" + read_settings(), "settings file:\n" + read_settings())
+        game.keys("alt+o", "Return")
+        close_dialog(game, "ゲーム設定")
+        game.keys("alt+f", "x")
+        check(game.wait_exit() == 0, "exit status")
+    finally:
+        game.close()
+
+    again = Game(display, language="de")
+    try:
+        no_game_outside_text_matches(again, "no-game")
+        again.keys("alt+f", "x")
+        check(again.wait_exit() == 0, "exit status")
+        check("\nLANGUAGE=ja\n" in "\n" + read_settings(), "settings file:\n" + read_settings())
+    finally:
+        again.close()
+
+
 SCENARIOS = {
     "first_start": scenario_first_start,
     "settings_dialog": scenario_settings_dialog,
     "whole_game": scenario_whole_game,
     "mine_explodes": scenario_mine_explodes,
     "fifo_settings": scenario_fifo_settings,
+    "english": scenario_english,
 }
 
 
@@ -688,6 +753,14 @@ def prepare():
     fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
     os.makedirs(fonts, exist_ok=True)
     shutil.copyfile(FONT, os.path.join(fonts, os.path.basename(FONT)))
+    os.makedirs(locale_folder(), exist_ok=True)
+    for name in LOCALES.values():
+        source = name.split(".")[0]
+        # localedef ends with 1 over mere warnings; the compiled locale is what counts.
+        subprocess.run(["localedef", "-i", source, "-f", "UTF-8", os.path.join(locale_folder(), name)],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        check(os.path.isfile(os.path.join(locale_folder(), name, "LC_MESSAGES", "SYS_LC_MESSAGES")),
+              "localedef made no %s (Debian's package locales has its sources)" % name)
     wait_for_wine_to_end()
     return 0
 

@@ -35,7 +35,7 @@ void OpenHeadlessWindow(std::uint32_t tick)
     // state.
     MainWindow = nullptr;
     MainWindow = PlatformCreateMainWindow("Kolvane", "Kolvane for Windows 95", 0, 0, 640, 440,
-                                          ICON_ID, KvMenu, MainWindowProc);
+                                          ICON_ID, FindMenuResource("KV_MENU"), MainWindowProc);
     PlatformSetTimer(MainWindow, GAME_TIMER_ID, GAME_TIMER_MS);
 }
 
