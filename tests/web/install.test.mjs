@@ -10,7 +10,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { clickSquare, launchBrowser, readBoard, SITE, startServer, waitFor, withProblems } from './support.mjs';
+import {
+  clickSquare, launchBrowser, readBoard, setLanguages, SITE, startServer, waitFor, withProblems,
+} from './support.mjs';
 
 const PREFIX = '/games/kolvane/';
 let browser, folder;
@@ -55,6 +57,7 @@ test('the page installs, plays with the host gone, and takes a rebuilt site at t
   // Chromium answers the installability check only outside incognito
   // contexts, so this page is in the browser's own (its profile is new).
   const page = withProblems(await browser.newPage());
+  await setLanguages(page, ['ja-JP', 'ja']);
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   await page.goto(server.url + '?tick=2');
   await shown(page);

@@ -85,16 +85,21 @@ export function withProblems(page) {
   return page;
 }
 
-// A page of its own browser context: storage starts empty and is kept
-// across reloads of that page only. The browser tells the page the user's
-// languages, Japanese first unless the test says otherwise.
-export async function newPage(browser, { languages = ['ja-JP', 'ja'] } = {}) {
-  const context = await browser.createBrowserContext();
-  const page = withProblems(await context.newPage());
+// From the next load on, the page hears these as the user's languages.
+export async function setLanguages(page, languages) {
   await page.evaluateOnNewDocument(function (list) {
     Object.defineProperty(Navigator.prototype, 'languages', { get: () => list.slice() });
     Object.defineProperty(Navigator.prototype, 'language', { get: () => list[0] });
   }, languages);
+}
+
+// A page of its own browser context: storage starts empty and is kept
+// across reloads of that page only. The user's languages are Japanese first
+// unless the test says otherwise.
+export async function newPage(browser, { languages = ['ja-JP', 'ja'] } = {}) {
+  const context = await browser.createBrowserContext();
+  const page = withProblems(await context.newPage());
+  await setLanguages(page, languages);
   const close = page.close.bind(page);
   page.close = async function () { await close(); await context.close(); };
   return page;
