@@ -212,6 +212,10 @@ void PlatformCheckMenuItem(WindowHandle window, unsigned command, int checked);
 int PlatformIsMenuItemChecked(WindowHandle window, unsigned command);
 
 void PlatformGetDesktopSize(int* width, int* height);
+// Pixels per inch of the screen the main window opens on by default: 96 at
+// the usual scale, more on a display scaled up (192 at 200 %). A backend
+// whose window sizes are in units that already follow the scale says 96.
+int PlatformScreenDpi();
 void PlatformOverrideDesktopSize(int width, int height); // tests; 0, 0 restores the real size
 std::uint32_t PlatformTickCount(); // milliseconds since system start
 

@@ -28,10 +28,20 @@ constexpr const char* WINDOW_TITLE = "Kolvane for Windows 95";
 // A client smaller than this from the settings file is taken for a mistake.
 constexpr int SMALLEST_CLIENT_WIDTH = 64;
 constexpr int SMALLEST_CLIENT_HEIGHT = 44;
+constexpr int STANDARD_DPI = 96;
+constexpr int DEFAULT_CLIENT_WIDTH = 640;
+constexpr int DEFAULT_CLIENT_HEIGHT = 440;
 constexpr int SMALL_DESKTOP_WIDTH = 800;
 constexpr int SMALL_DESKTOP_HEIGHT = 600;
 constexpr int SMALL_CLIENT_WIDTH = 480;
 constexpr int SMALL_CLIENT_HEIGHT = 330;
+
+// Pixels of the usual scale (96 per inch) in the screen's own.
+int ToScreenPixels(int pixels, int dpi)
+{
+    if (dpi <= 0) dpi = STANDARD_DPI;
+    return (pixels * dpi + STANDARD_DPI / 2) / STANDARD_DPI;
+}
 
 // The WM_CREATE action; runs before MainWindow is set.
 void CreateWindowContents()
@@ -71,13 +81,18 @@ void ResizeWindowContents(WindowHandle window, std::uintptr_t sizeType, std::int
 WindowHandle OpenMainWindow()
 {
     WindowMinimized = 0;
-    ClientWidth = 640;
-    ClientHeight = 440;
+    // On a display scaled up the window keeps its size to the eye: the
+    // default sizes, and the desktop sizes they are chosen by, are pixels of
+    // the usual scale.
+    const int dpi = PlatformScreenDpi();
+    ClientWidth = ToScreenPixels(DEFAULT_CLIENT_WIDTH, dpi);
+    ClientHeight = ToScreenPixels(DEFAULT_CLIENT_HEIGHT, dpi);
     int desktopWidth = 0, desktopHeight = 0;
     PlatformGetDesktopSize(&desktopWidth, &desktopHeight);
-    if (desktopWidth < SMALL_DESKTOP_WIDTH || desktopHeight < SMALL_DESKTOP_HEIGHT) {
-        ClientWidth = SMALL_CLIENT_WIDTH;
-        ClientHeight = SMALL_CLIENT_HEIGHT;
+    if (desktopWidth < ToScreenPixels(SMALL_DESKTOP_WIDTH, dpi) ||
+        desktopHeight < ToScreenPixels(SMALL_DESKTOP_HEIGHT, dpi)) {
+        ClientWidth = ToScreenPixels(SMALL_CLIENT_WIDTH, dpi);
+        ClientHeight = ToScreenPixels(SMALL_CLIENT_HEIGHT, dpi);
     }
     // Centred by the client size, not the outer size.
     int x = (desktopWidth - ClientWidth) / 2;

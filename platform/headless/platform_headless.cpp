@@ -39,6 +39,7 @@ bool tickFixed = false;
 std::uint32_t fixedTick = 0;
 std::string configDirectory;
 int desktopWidth = 0, desktopHeight = 0;
+int screenDpi = 96;
 std::deque<int> boxAnswers;
 std::function<int(const HeadlessMessageBoxRecord&)> boxHandler;
 std::vector<HeadlessMessageBoxRecord> boxLog;
@@ -177,7 +178,10 @@ void HeadlessReset()
     textLog.clear();
     boxOkText = "OK";
     boxCancelText = "Cancel";
+    screenDpi = 96;
 }
+
+void HeadlessSetScreenDpi(int dpi) { screenDpi = dpi; }
 
 void HeadlessSetTickCount(std::uint32_t tick)
 {
@@ -378,6 +382,8 @@ void PlatformOverrideDesktopSize(int width, int height)
     desktopWidth = width;
     desktopHeight = height;
 }
+
+int PlatformScreenDpi() { return screenDpi; }
 
 std::uint32_t PlatformTickCount()
 {

@@ -29,6 +29,8 @@ void HeadlessReset();
 
 void HeadlessSetTickCount(std::uint32_t tick); // fixes PlatformTickCount
 void HeadlessSetConfigDirectory(const std::string& path);
+// The screen's pixels per inch that PlatformScreenDpi reports (96 after a reset).
+void HeadlessSetScreenDpi(int dpi);
 
 // Message boxes answer from this queue (IDOK once it is empty) and are logged.
 void HeadlessQueueMessageBoxAnswer(int answer);

@@ -948,6 +948,10 @@ void PlatformOverrideDesktopSize(int width, int height)
     desktopHeight = height;
 }
 
+// Qt measures windows and screens in device-independent pixels, which grow
+// with the display's scale by themselves.
+int PlatformScreenDpi() { return 96; }
+
 std::uint32_t PlatformTickCount()
 {
     timespec now{};

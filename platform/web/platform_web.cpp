@@ -638,6 +638,10 @@ void PlatformOverrideDesktopSize(int width, int height)
     desktopHeight = height;
 }
 
+// The page measures in CSS pixels, which grow with the display's scale by
+// themselves.
+int PlatformScreenDpi() { return 96; }
+
 std::uint32_t PlatformTickCount()
 {
     std::uint32_t fixed = 0;

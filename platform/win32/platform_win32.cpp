@@ -14,6 +14,14 @@
 // resize, restore, PlatformInvalidate): the game paints the buffer, and the
 // part the system asked for is copied to the screen.
 //
+// The program is aware of each screen's scale (its manifest says so), so the
+// system never stretches the window as a picture: sizes are the screen's own
+// pixels, the game's default size is chosen by PlatformScreenDpi, and when
+// the window meets another scale (another screen, or the user's setting) it
+// takes the size the system suggests, which the scene follows as on any
+// resize. The frame, the menus, the dialogs and the boxes are scaled by the
+// system; the dialogs' font is given in points, so it grows with them.
+//
 // The pixels of every drawing call but text come from platform/raster, as on
 // every backend; text is GDI's, drawn on the same DIB sections. Dialogs
 // (dialog.cpp), sound (sound.cpp) and the configuration folder (config.cpp)
@@ -97,6 +105,62 @@ std::intptr_t Send(PlatformWindow* w, unsigned message, std::uintptr_t wParam,
                    std::intptr_t lParam)
 {
     return w->proc(w, message, wParam, lParam);
+}
+
+// ---------------------------------------------------------------- display scale
+
+constexpr UINT STANDARD_DPI = 96;
+
+// Calls of Windows 8.1 and 10 (1607), looked up so that the program still
+// starts on a system without them, at the usual scale.
+using GetDpiForMonitorCall = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
+using AdjustWindowRectExForDpiCall = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+constexpr int MDT_EFFECTIVE_DPI = 0;
+
+template <typename Call>
+Call SystemCall(const wchar_t* library, const char* name)
+{
+    HMODULE module = GetModuleHandleW(library);
+    if (!module) module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return module ? reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(module, name)))
+                  : nullptr;
+}
+
+// The scale of the primary screen now (where a window opens by default, and
+// where the frame is measured before the window exists).
+UINT PrimaryScreenDpi()
+{
+    static const auto getDpiForMonitor =
+        SystemCall<GetDpiForMonitorCall>(L"shcore.dll", "GetDpiForMonitor");
+    UINT dpiX = 0, dpiY = 0;
+    if (getDpiForMonitor &&
+        SUCCEEDED(getDpiForMonitor(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY),
+                                   MDT_EFFECTIVE_DPI, &dpiX, &dpiY)) &&
+        dpiY > 0)
+        return dpiY;
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : STANDARD_DPI;
+}
+
+UINT WindowDpi(HWND hwnd)
+{
+    static const auto getDpiForWindow =
+        SystemCall<GetDpiForWindowCall>(L"user32.dll", "GetDpiForWindow");
+    const UINT dpi = getDpiForWindow ? getDpiForWindow(hwnd) : 0;
+    return dpi > 0 ? dpi : PrimaryScreenDpi();
+}
+
+// The outer rectangle of the main window around a client rectangle, with the
+// frame, caption and menu bar at that scale.
+void AdjustForDpi(RECT* rect, BOOL hasMenu, UINT dpi)
+{
+    static const auto adjustForDpi =
+        SystemCall<AdjustWindowRectExForDpiCall>(L"user32.dll", "AdjustWindowRectExForDpi");
+    if (!adjustForDpi || !adjustForDpi(rect, WS_OVERLAPPEDWINDOW, hasMenu, 0, dpi))
+        AdjustWindowRect(rect, WS_OVERLAPPEDWINDOW, hasMenu);
 }
 
 // ---------------------------------------------------------------- pixel stores
@@ -225,6 +289,15 @@ LRESULT CALLBACK MainWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPA
         w->inPaint = false;
         if (dc && Live(w)) Present(w, dc, paint.rcPaint);
         EndPaint(hwnd, &paint);
+        return 0;
+    }
+    case WM_DPICHANGED: {
+        // The rectangle keeps the window's size to the eye at the new scale.
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        if (suggested)
+            SetWindowPos(hwnd, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
     case WM_NCDESTROY: {
@@ -510,6 +583,19 @@ WindowHandle PlatformCreateMainWindow(const char* className, const char* title, 
         return nullptr;
     }
     mainWindow->hwnd = hwnd;
+    // The outer size came with a frame of the primary screen's scale; a
+    // window that opens on a screen of another scale gets the client size
+    // that was meant all the same, so that a saved size comes back unchanged.
+    const UINT primaryDpi = PrimaryScreenDpi(), dpi = WindowDpi(hwnd);
+    if (dpi != primaryDpi) {
+        RECT frame{0, 0, 0, 0};
+        AdjustForDpi(&frame, mainWindow->menu ? TRUE : FALSE, primaryDpi);
+        RECT outer{0, 0, outerWidth - (frame.right - frame.left),
+                   outerHeight - (frame.bottom - frame.top)};
+        AdjustForDpi(&outer, mainWindow->menu ? TRUE : FALSE, dpi);
+        SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     return mainWindow.get();
 }
 
@@ -517,8 +603,8 @@ void PlatformAdjustWindowRect(PlatformRect* rect, int hasMenu)
 {
     if (!rect) return;
     RECT r{rect->left, rect->top, rect->right, rect->bottom};
-    if (AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, hasMenu ? TRUE : FALSE))
-        *rect = {r.left, r.top, r.right, r.bottom};
+    AdjustForDpi(&r, hasMenu ? TRUE : FALSE, PrimaryScreenDpi());
+    *rect = {r.left, r.top, r.right, r.bottom};
 }
 
 void PlatformShowWindow(WindowHandle window)
@@ -635,6 +721,8 @@ void PlatformOverrideDesktopSize(int width, int height)
     desktopWidth = width;
     desktopHeight = height;
 }
+
+int PlatformScreenDpi() { return static_cast<int>(PrimaryScreenDpi()); }
 
 std::uint32_t PlatformTickCount() { return GetTickCount(); }
 

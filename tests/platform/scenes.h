@@ -13,8 +13,9 @@
 struct SceneSize {
     int width, height;
 };
-// The design size, a small one and one that scales by odd fractions.
-inline const SceneSize SceneSizes[] = {{640, 440}, {480, 330}, {517, 353}};
+// The design size, a small one, one that scales by odd fractions, and the
+// default size on a display scaled to 200 %.
+inline const SceneSize SceneSizes[] = {{640, 440}, {480, 330}, {517, 353}, {1280, 880}};
 
 // The names of the scenes, in order: each in Japanese, then each in English
 // (the name with this suffix).

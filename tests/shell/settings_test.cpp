@@ -584,6 +584,41 @@ TEST_F(SettingsTest, ATinyClientFromTheFileGivesTheDefaultSize)
     }
 }
 
+// With no file the window keeps its size to the eye on a display scaled up:
+// the default client size, and the desktop size below which the small one is
+// taken, grow with the screen's pixels per inch. A size in the file is taken
+// as the pixels it says (see the 192 case with a file).
+TEST_F(SettingsTest, TheDefaultSizeFollowsTheScreensScale)
+{
+    struct Case {
+        int dpi, desktopWidth, desktopHeight;
+        const char* file;
+        Placement window;
+    };
+    const Case cases[] = {
+        {96, 1024, 768, "", {192, 164, 640, 440}},
+        {120, 1280, 800, "", {240, 125, 800, 550}},   // 125 %
+        {144, 1920, 1080, "", {480, 210, 960, 660}},  // 150 %
+        {110, 1024, 768, "", {145, 132, 733, 504}},   // rounded to the nearest pixel
+        {192, 2560, 1600, "", {640, 360, 1280, 880}},
+        {192, 1366, 768, "", {203, 54, 960, 660}}, // 683 x 384 at the usual scale: small
+        {192, 2560, 1600, "[KOLVANE]\nWINDOWSIZE=30,40,640,440\n", {30, 40, 640, 440}},
+    };
+    for (const Case& c : cases) {
+        HeadlessReset();
+        HeadlessSetConfigDirectory(dir.string());
+        HeadlessSetScreenDpi(c.dpi);
+        PlatformOverrideDesktopSize(c.desktopWidth, c.desktopHeight);
+        WriteIni(c.file);
+        ASSERT_TRUE(OpenMainWindow()) << c.dpi;
+        PlatformRect outer{};
+        PlatformGetWindowRect(MainWindow, &outer);
+        EXPECT_EQ((Placement{outer.left, outer.top, ClientWidth, ClientHeight}), c.window)
+            << c.dpi << " dpi, desktop " << c.desktopWidth << " x " << c.desktopHeight;
+        DestroySurface();
+    }
+}
+
 // A run killed at any moment of its save leaves either the old settings or
 // the new ones, complete; the temporary file of a killed run is removed at
 // the next start.

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The Windows game under Wine, played through an X display as a player plays it.
 
-    wine_game_test.py prepare              makes the build's Wine prefix ready for the game
-    wine_game_test.py display COMMAND...   runs COMMAND on an X display of its own
+    wine_game_test.py prepare [DPI]        makes the build's Wine prefix ready for the game
+                                           (at a display scale of DPI pixels per inch)
+    wine_game_test.py display COMMAND...   runs COMMAND on an X display of its own (2560 x 1600)
     wine_game_test.py SCENARIO             plays one of the scenarios at the end of this file
 
 The build tells the paths through the environment: KOLVANE_WINE_RUN (runs a
@@ -11,8 +12,8 @@ KOLVANE_HEADLESS_SCENES (the headless backend's pictures) and
 KOLVANE_WIN32_SCENES (the Win32 backend's pictures with the boxes of their
 text).
 
-Each scenario gets an X server of its own (Xvfb, 1024 x 768, no window
-manager), starts kolvane.exe, drives it with xdotool (the pointer, and keys
+Each scenario gets an X server of its own (Xvfb, 1024 x 768 unless it says
+otherwise, no window manager), starts kolvane.exe, drives it with xdotool (the pointer, and keys
 into the focused window), reads the screen with ImageMagick's import and the
 settings file from the prefix's AppData. Every wait is a bounded poll on a
 condition: a window appears, pixels change, the program ends.
@@ -33,6 +34,9 @@ import time
 
 WINDOW_TITLE = "Kolvane for Windows 95"
 DESKTOP = (1024, 768)
+# Room for the largest window of the scene pictures, and a desktop that a
+# display scaled to 200 % does not count as small.
+LARGE_DESKTOP = (2560, 1600)
 FONT = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
 GAME_FACE = "ＭＳ ゴシック"
 
@@ -200,11 +204,14 @@ def wait_for_wine_to_end():
 class Display:
     """An X server of its own, on a free display number."""
 
+    def __init__(self, size=DESKTOP):
+        self.size = size
+
     def __enter__(self):
         read_end, write_end = os.pipe()
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             "%dx%dx24" % DESKTOP, "-nolisten", "tcp"],
+             "%dx%dx24" % self.size, "-nolisten", "tcp"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as f:
@@ -705,6 +712,45 @@ def scenario_english(display):
         again.close()
 
 
+SCALED_CLIENT = (1280, 880)
+
+
+def scenario_scaled_display(display):
+    """A display scaled to 200 % (a prefix of 192 pixels per inch): the window
+    opens at twice the default client size, centred by it, and shows the
+    headless picture of that size outside text; the settings dialog grows
+    with the scale. The saved size is the client's pixels, which the next
+    start takes as they are."""
+    fresh_settings()
+    game = Game(display, client=SCALED_CLIENT)
+    try:
+        check(game.outer[:2] == (640, 360), "window at %s, not centred by its client" % (game.outer[:2],))
+        no_game_outside_text_matches(game)
+        game.keys("alt+o", "Return")
+        dialog = wait_for("the settings dialog", lambda: game.only("ゲーム設定"))
+        # 160 dialog units across: 280 pixels at the usual scale, where the
+        # dialog font (IPAGothic 10 pt) averages 7 pixels a character.
+        width = display.geometry(dialog)[2]
+        check(width >= 2 * 280 * 9 // 10, "the settings dialog is %d pixels wide" % width)
+        game.display.keys(dialog, "Escape")
+        wait_for("the dialog to close", lambda: not game.display.windows("ゲーム設定"))
+        game.keys("alt+f", "x")
+        check(game.wait_exit() == 0, "exit status")
+        settings = read_settings()
+        check("\r\nWINDOWSIZE=640,360,1280,880\r\n" in settings, "settings file:\n" + settings)
+    finally:
+        game.close()
+
+    again = Game(display, client=SCALED_CLIENT)
+    try:
+        no_game_outside_text_matches(again)
+        again.keys("alt+f", "x")
+        check(again.wait_exit() == 0, "exit status")
+        check(read_settings() == settings, "a second save changed the file:\n" + read_settings())
+    finally:
+        again.close()
+
+
 SCENARIOS = {
     "first_start": scenario_first_start,
     "settings_dialog": scenario_settings_dialog,
@@ -712,16 +758,19 @@ SCENARIOS = {
     "mine_explodes": scenario_mine_explodes,
     "fifo_settings": scenario_fifo_settings,
     "english": scenario_english,
+    "scaled_display": scenario_scaled_display,
 }
+# Scenarios on a larger screen than DESKTOP.
+SCENARIO_DESKTOPS = {"scaled_display": LARGE_DESKTOP}
 
 
 # ---------------------------------------------------------------- the prefix
 
-def registry_file():
+def registry_file(dpi=None):
     """Wine's own settings for the tests: windows without a window manager
     drawn whole by Wine, the game's face taken by IPAGothic, and IPAGothic
     linked behind Wine's interface font, so that menus and boxes show
-    Japanese."""
+    Japanese; and the display's scale in pixels per inch, when given."""
     def multi_string(*values):
         data = "".join(v + "\0" for v in values) + "\0"
         raw = data.encode("utf-16-le")
@@ -739,15 +788,19 @@ def registry_file():
         '"Tahoma"=%s' % multi_string("ipag.ttf,IPAGothic"),
         '"MS Shell Dlg"=%s' % multi_string("ipag.ttf,IPAGothic"),
         "",
-    ])
+    ] + ([
+        r"[HKEY_CURRENT_USER\Control Panel\Desktop]",
+        '"LogPixels"=dword:%08x' % dpi,
+        "",
+    ] if dpi else []))
 
 
-def prepare():
+def prepare(dpi=None):
     prefix = env_path("KOLVANE_WINE_PREFIX")
     wine_run = env_path("KOLVANE_WINE_RUN")
-    path = os.path.join(os.getcwd(), "kolvane-tests.reg")
+    path = os.path.join(os.getcwd(), "kolvane-tests-%s.reg" % (dpi or "standard"))
     with open(path, "w", encoding="utf-16") as f:  # with its byte-order mark, as regedit wants
-        f.write(registry_file())
+        f.write(registry_file(dpi))
     # The prefix is made on the first run of anything in it.
     subprocess.run([wine_run, "regedit", "/S", path], check=True)
     fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
@@ -766,13 +819,15 @@ def prepare():
 
 
 def main(argv):
-    if len(argv) >= 2 and argv[1] == "prepare":
+    if len(argv) == 2 and argv[1] == "prepare":
         return prepare()
+    if len(argv) == 3 and argv[1] == "prepare" and argv[2].isdigit():
+        return prepare(int(argv[2]))
     if len(argv) >= 3 and argv[1] == "display":
-        with Display() as display:
+        with Display(LARGE_DESKTOP) as display:
             return subprocess.run(argv[2:], env=display.env()).returncode
     if len(argv) == 2 and argv[1] in SCENARIOS:
-        with Display() as display:
+        with Display(SCENARIO_DESKTOPS.get(argv[1], DESKTOP)) as display:
             try:
                 SCENARIOS[argv[1]](display)
             except Failure as failure:
