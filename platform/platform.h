@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // ---------------------------------------------------------------- messages
@@ -182,6 +183,11 @@ void PlatformShutdown();
 // system frees all that is left and the teardown costs time (the Qt backend),
 // ends the process at once with the code and does not return.
 void PlatformEndProgram(int code);
+// Where the program answers its command line, before PlatformStartup: the
+// standard stream given (stdout or stderr) as it is, except where a program
+// starts with no terminal of its own (a Windows GUI program), which writes
+// to its parent's console when the parent has one and gave no stream.
+std::FILE* PlatformTerminalStream(std::FILE* standard);
 
 // ---------------------------------------------------------------- window, timer, loop
 

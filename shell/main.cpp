@@ -20,16 +20,19 @@ constexpr const char* USAGE =
 // terminal could not take it, 2 for an argument refused.
 int AnswerArguments(int argc, char** argv)
 {
+    // A Windows GUI program has no terminal of its own: the backend knows where to write.
+    std::FILE* out = PlatformTerminalStream(stdout);
     bool version = std::strcmp(argv[1], "--version") == 0;
     bool help = std::strcmp(argv[1], "--help") == 0;
     if ((version || help) && argc == 2) {
-        if (version) std::printf("kolvane %s\n", KOLVANE_VERSION);
-        else std::fputs(USAGE, stdout);
+        if (version) std::fprintf(out, "kolvane %s\n", KOLVANE_VERSION);
+        else std::fputs(USAGE, out);
         // A full disk or a closed pipe is a failure, not an answer.
-        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+        return std::fflush(out) == 0 && !std::ferror(out) ? 0 : 1;
     }
     const char* refused = version || help ? argv[2] : argv[1];
-    std::fprintf(stderr, "kolvane: unexpected argument '%s' (try kolvane --help)\n", refused);
+    std::fprintf(PlatformTerminalStream(stderr),
+                 "kolvane: unexpected argument '%s' (try kolvane --help)\n", refused);
     return 2;
 }
 

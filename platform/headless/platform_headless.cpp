@@ -598,3 +598,4 @@ void PlatformPreloadSound(const std::uint8_t* image, std::size_t) { preloadLog.p
 void PlatformStartup(int, char**) {}
 void PlatformShutdown() {}
 void PlatformEndProgram(int) { PlatformShutdown(); }
+std::FILE* PlatformTerminalStream(std::FILE* standard) { return standard; }

@@ -743,6 +743,9 @@ void PlatformEndProgram(int code)
     _exit(code);
 }
 
+// A desktop program's streams are the terminal's it was started from, if any.
+std::FILE* PlatformTerminalStream(std::FILE* standard) { return standard; }
+
 // ---------------------------------------------------------------- window, timer, loop
 
 WindowHandle PlatformCreateMainWindow(const char* className, const char* title, int x, int y,

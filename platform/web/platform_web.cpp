@@ -488,6 +488,8 @@ void PlatformShutdown()
 
 void PlatformEndProgram(int) { PlatformShutdown(); }
 
+std::FILE* PlatformTerminalStream(std::FILE* standard) { return standard; }
+
 // ---------------------------------------------------------------- window, timer, loop
 
 WindowHandle PlatformCreateMainWindow(const char*, const char* title, int x, int y, int outerWidth,

@@ -22,6 +22,9 @@
 // resize. The frame, the menus, the dialogs and the boxes are scaled by the
 // system; the dialogs' font is given in points, so it grows with them.
 //
+// A GUI program has no console: for its answers to the command line it
+// borrows its parent's.
+//
 // The pixels of every drawing call but text come from platform/raster, as on
 // every backend; text is GDI's, drawn on the same DIB sections. Dialogs
 // (dialog.cpp), sound (sound.cpp) and the configuration folder (config.cpp)
@@ -29,6 +32,10 @@
 #include "platform/win32/win32.h"
 
 #include <commctrl.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cstring>
@@ -538,6 +545,53 @@ void PlatformStartup(int, char**)
     SetErrorMode(SEM_FAILCRITICALERRORS);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
+}
+
+namespace {
+
+bool HasStandardHandle(DWORD which)
+{
+    HANDLE handle = GetStdHandle(which);
+    return handle && handle != INVALID_HANDLE_VALUE;
+}
+
+// The parent's console as a stream, opened at the first call; null when
+// there is none. A stream of its own: reopening stdout on the console does
+// not work everywhere (Wine's C library refuses a stream that never had a
+// file, as a GUI program's have not).
+std::FILE* ParentConsole()
+{
+    static std::FILE* const console = []() -> std::FILE* {
+        // Refused when the process has a console already (Wine gives its
+        // parent's to a GUI program): the console device is then that one.
+        AttachConsole(ATTACH_PARENT_PROCESS);
+        HANDLE handle = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                    nullptr);
+        if (handle == INVALID_HANDLE_VALUE) return nullptr;
+        const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_TEXT);
+        if (fd < 0) {
+            CloseHandle(handle);
+            return nullptr;
+        }
+        std::FILE* stream = _fdopen(fd, "w");
+        if (!stream) _close(fd);
+        return stream;
+    }();
+    return console;
+}
+
+} // namespace
+
+std::FILE* PlatformTerminalStream(std::FILE* standard)
+{
+    // A stream the parent gave (a file, a pipe, its console) is kept.
+    const DWORD which = standard == stdout ? STD_OUTPUT_HANDLE
+                        : standard == stderr ? STD_ERROR_HANDLE
+                                             : 0;
+    if (!which || HasStandardHandle(which)) return standard;
+    std::FILE* console = ParentConsole();
+    return console ? console : standard;
 }
 
 void PlatformShutdown()
