@@ -712,6 +712,33 @@ def scenario_english(display):
         again.close()
 
 
+def scenario_session_end(display):
+    """The session ends while the game runs (wineboot ends it as a logoff
+    would, with WM_QUERYENDSESSION and WM_ENDSESSION to every window, then
+    ends the programs): what the player changed is saved, as at exit."""
+    fresh_settings()
+    game = Game(display)
+    try:
+        no_game_outside_text_matches(game)
+        before = panel(game.picture())
+        game.keys("alt+o", "Return")
+        dialog = wait_for("the settings dialog", lambda: game.only("ゲーム設定"))
+        game.display.keys(dialog, "Tab", "Tab", "Tab", "Tab", "1", "2", "Tab", "Down", "Return")
+        wait_for("the dialog to close", lambda: not game.display.windows("ゲーム設定"))
+        wait_for("the panel to show the new settings", lambda: panel(game.picture()) != before)
+        subprocess.run([env_path("KOLVANE_WINE_RUN"), "wineboot", "--end-session"],
+                       env=display.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=60, check=True)
+        game.wait_exit()
+        check(os.path.exists(ini_path()), "the session's end saved no settings")
+        settings = read_settings()
+        for line in ("MINE=12", "LEVEL=3", "WINDOWSIZE=192,164,640,440"):
+            check("\r\n" + line + "\r\n" in settings,
+                  "settings file without %s:\n%s" % (line, settings))
+    finally:
+        game.close()
+
+
 SCALED_CLIENT = (1280, 880)
 
 
@@ -758,6 +785,7 @@ SCENARIOS = {
     "mine_explodes": scenario_mine_explodes,
     "fifo_settings": scenario_fifo_settings,
     "english": scenario_english,
+    "session_end": scenario_session_end,
     "scaled_display": scenario_scaled_display,
 }
 # Scenarios on a larger screen than DESKTOP.
