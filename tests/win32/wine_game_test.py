@@ -694,7 +694,7 @@ def scenario_english(display):
         no_game_outside_text_matches(game, "no-game-en")
         game.keys("alt+o", "Up", "Return")  # the last item: 日本語
         no_game_outside_text_matches(game, "no-game")
-        check("\nLANGUAGE=ja\n" in "\n" + read_settings(), "settings file:\n" + read_settings())
+        check("LANGUAGE=ja" in read_settings().splitlines(), "settings file:\n" + read_settings())
         game.keys("alt+o", "Return")
         close_dialog(game, "ゲーム設定")
         game.keys("alt+f", "x")
@@ -707,7 +707,7 @@ def scenario_english(display):
         no_game_outside_text_matches(again, "no-game")
         again.keys("alt+f", "x")
         check(again.wait_exit() == 0, "exit status")
-        check("\nLANGUAGE=ja\n" in "\n" + read_settings(), "settings file:\n" + read_settings())
+        check("LANGUAGE=ja" in read_settings().splitlines(), "settings file:\n" + read_settings())
     finally:
         again.close()
 
