@@ -16,8 +16,7 @@
 #include "platform/text.h"
 
 struct PlatformTarget {
-    int width = 0, height = 0;
-    std::vector<RasterPixel> pixels;
+    RasterStore store;
 
     void Resize(int w, int h);
 };
@@ -75,11 +74,8 @@ void SendReactivation(bool owned) { SendModal(false, owned); }
 
 void PlatformTarget::Resize(int w, int h)
 {
-    width = w;
-    height = h;
-    pixels.clear();
-    if (drawingOn)
-        pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0xFF000000u);
+    if (drawingOn) RasterStoreResize(store, w, h);
+    else RasterStoreRelease(store);
 }
 
 namespace {
@@ -271,6 +267,7 @@ void HeadlessResizeClient(int width, int height)
 RasterBuffer HeadlessPixels(DrawTarget target)
 {
     RasterBuffer buffer{nullptr, 0, 0, 0};
+    if (target) RasterStoreSettle(target->store);
     BackendTargetPixels(target, &buffer);
     return buffer;
 }
@@ -432,12 +429,12 @@ int PlatformRealizePalette(DrawTarget, const PaletteEntry*, int) { return 0; }
 
 bool BackendTargetPixels(DrawTarget target, RasterBuffer* buffer)
 {
-    if (!target || target->pixels.empty()) return false;
-    *buffer = {target->pixels.data(), target->width, target->height, target->width};
+    if (!target || !target->store.pixels) return false;
+    *buffer = RasterStoreView(target->store);
     return true;
 }
 
-void BackendTargetDrawn(DrawTarget) {}
+void BackendTargetDrawn(DrawTarget, const PlatformRect&) {}
 
 void PlatformTextExtent(const char*, int cellHeight, int averageWidth, const char* text,
                         int* width, int* height)
@@ -596,6 +593,6 @@ void PlatformPreloadSound(const std::uint8_t* image, std::size_t) { preloadLog.p
 // ---------------------------------------------------------------- start and end
 
 void PlatformStartup(int, char**) {}
-void PlatformShutdown() {}
+void PlatformShutdown() { RasterStoreFreeSpare(); }
 void PlatformEndProgram(int) { PlatformShutdown(); }
 std::FILE* PlatformTerminalStream(std::FILE* standard) { return standard; }

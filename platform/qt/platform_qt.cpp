@@ -60,7 +60,11 @@
 class ClientWidget;
 class MainFrame;
 
+// The pixels live in a raster store, which keeps its block across resizes
+// and may hand it to another store; Qt's views of them (QImage) are made when
+// needed. The image here is the one the tests read.
 struct PlatformTarget {
+    RasterStore store;
     QImage image;
     PlatformWindow* window = nullptr; // set for a window's own buffer
 };
@@ -135,6 +139,29 @@ void SendSize(PlatformWindow* w, unsigned type, int width, int height, bool forc
     w->sizeWidth = width;
     w->sizeHeight = height;
     Send(w, WM_SIZE, type, MakePointParam(width, height));
+}
+
+QImage StoreImage(RasterStore& store)
+{
+    if (!store.pixels) return QImage();
+    return QImage(reinterpret_cast<uchar*>(store.pixels), store.width, store.height,
+                  static_cast<qsizetype>(store.width) * 4, QImage::Format_RGB32);
+}
+
+// A view to read from.
+QImage StoreImage(const RasterStore& store)
+{
+    if (!store.pixels) return QImage();
+    return QImage(reinterpret_cast<const uchar*>(store.pixels), store.width, store.height,
+                  static_cast<qsizetype>(store.width) * 4, QImage::Format_RGB32);
+}
+
+// A new size for a target, black (at least one pixel each way); false when
+// there is no memory for it.
+bool ResizeTarget(PlatformTarget& target, int width, int height)
+{
+    target.image = QImage();
+    return RasterStoreResize(target.store, std::max(width, 1), std::max(height, 1));
 }
 
 // Windows virtual-key codes of the keys whose Qt codes differ. Letters and
@@ -247,22 +274,33 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         PlatformWindow* w = owner_;
         if (w->paintPending) {
             w->paintPending = false;
             if (w->erasePending) {
                 w->erasePending = false;
-                w->buffer.image.fill(Qt::black);
+                RasterStoreFill(w->buffer.store, RASTER_BLACK);
             }
             w->inPaint = true;
             Send(w, WM_PAINT, 0, 0);
             w->inPaint = false;
         }
         QPainter painter(this);
-        const QImage& image = w->buffer.image;
-        painter.drawImage(0, 0, image);
+        const QImage image = StoreImage(w->buffer.store);
+        // Only what changed: drawing on the buffer asks for its own boxes.
+        // The buffer may show the surface's pixels (see RasterStore).
+        for (const QRect& changed : event->region()) {
+            const QRect area = changed & image.rect();
+            if (area.isEmpty()) continue;
+            const RasterShown shown = RasterStoreShown(
+                w->buffer.store, {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+            if (shown.under) painter.drawImage(area.topLeft(), StoreImage(*shown.under), area);
+            const QRect own(shown.own.left, shown.own.top, shown.own.right - shown.own.left,
+                            shown.own.bottom - shown.own.top);
+            if (!own.isEmpty()) painter.drawImage(own.topLeft(), image, own);
+        }
         if (image.width() < width())
             painter.fillRect(image.width(), 0, width() - image.width(), height(), Qt::black);
         if (image.height() < height())
@@ -399,11 +437,8 @@ void ClientWidget::keyPressEvent(QKeyEvent* event)
 void ClientWidget::resizeEvent(QResizeEvent*)
 {
     PlatformWindow* w = owner_;
-    if (w->buffer.image.size() != size()) {
-        QImage image(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
-        image.fill(Qt::black);
-        w->buffer.image = image;
-    }
+    const RasterStore& store = w->buffer.store;
+    if (store.width != width() || store.height != height()) ResizeTarget(w->buffer, width(), height());
     if (w->frame && w->frame->isMinimized()) return;
     const bool maximized = w->frame && w->frame->isMaximized();
     SendSize(w, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, width(), height(), false);
@@ -413,10 +448,10 @@ void ClientWidget::resizeEvent(QResizeEvent*)
 namespace {
 
 // Shows what was drawn on a window's buffer at the next pass of the loop.
-void Touched(DrawTarget target)
+void Touched(DrawTarget target, const QRect& box)
 {
     if (target->window && !target->window->inPaint && target->window->client)
-        target->window->client->update();
+        target->window->client->update(box);
 }
 
 void DestroyWindowObjects(PlatformWindow* w, bool later)
@@ -619,7 +654,13 @@ const FontEntry& GameFontEntry(const char* face, int cellHeight, int averageWidt
 
 // ---------------------------------------------------------------- Qt hooks
 
-const QImage* QtTargetImage(DrawTarget target) { return target ? &target->image : nullptr; }
+const QImage* QtTargetImage(DrawTarget target)
+{
+    if (!target) return nullptr;
+    RasterStoreSettle(target->store);
+    target->image = StoreImage(target->store);
+    return &target->image;
+}
 
 QWidget* QtMainWidget() { return mainWindow ? mainWindow->client.data() : nullptr; }
 
@@ -722,6 +763,7 @@ void PlatformShutdown()
     // their destructors otherwise), and so must every widget and timer.
     QtSoundShutdown();
     QtResetForTest();
+    RasterStoreFreeSpare();
     fontCache.clear();
     if (application && ownApplication) delete application;
     application = nullptr;
@@ -779,9 +821,7 @@ WindowHandle PlatformCreateMainWindow(const char* className, const char* title, 
     // window is shown (the first size message comes inside creation).
     frame->layout()->activate();
     const int clientWidth = client->width(), clientHeight = client->height();
-    w->buffer.image = QImage(std::max(clientWidth, 1), std::max(clientHeight, 1),
-                             QImage::Format_RGB32);
-    w->buffer.image.fill(Qt::black);
+    ResizeTarget(w->buffer, clientWidth, clientHeight);
 
     mainWindow = std::move(w);
     PlatformWindow* handle = mainWindow.get();
@@ -1003,12 +1043,9 @@ void PlatformReleaseTarget(WindowHandle, DrawTarget) {}
 DrawTarget PlatformCreateSurface(int width, int height)
 {
     if (width <= 0 || height <= 0) return nullptr;
-    QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull()) return nullptr;
-    image.fill(Qt::black);
-    auto* surface = new PlatformTarget;
-    surface->image = std::move(image);
-    return surface;
+    auto surface = std::make_unique<PlatformTarget>();
+    if (!ResizeTarget(*surface, width, height)) return nullptr;
+    return surface.release();
 }
 
 void PlatformDestroySurface(DrawTarget surface)
@@ -1020,14 +1057,15 @@ int PlatformRealizePalette(DrawTarget, const PaletteEntry*, int) { return 0; }
 
 bool BackendTargetPixels(DrawTarget target, RasterBuffer* buffer)
 {
-    if (!target || target->image.isNull()) return false;
-    QImage& image = target->image;
-    *buffer = {reinterpret_cast<RasterPixel*>(image.bits()), image.width(), image.height(),
-               static_cast<int>(image.bytesPerLine() / 4)};
+    if (!target || !target->store.pixels) return false;
+    *buffer = RasterStoreView(target->store);
     return true;
 }
 
-void BackendTargetDrawn(DrawTarget target) { Touched(target); }
+void BackendTargetDrawn(DrawTarget target, const PlatformRect& box)
+{
+    Touched(target, QRect(box.left, box.top, box.right - box.left, box.bottom - box.top));
+}
 
 void PlatformTextExtent(const char* face, int cellHeight, int averageWidth, const char* text,
                         int* width, int* height)
@@ -1046,21 +1084,31 @@ void PlatformTextExtent(const char* face, int cellHeight, int averageWidth, cons
 void PlatformTextOut(DrawTarget target, int x, int y, const char* face, int cellHeight,
                      int averageWidth, const char* text, ColorRef colour)
 {
-    if (!target || !text || !application) return;
+    if (!target || !text || !application || !target->store.pixels) return;
     const FontEntry& entry = GameFontEntry(face, cellHeight, averageWidth);
-    QPainter painter(&target->image);
+    const QString string = QString::fromUtf8(text);
+    const QFontMetrics metrics(entry.font);
+    const int advance = metrics.horizontalAdvance(string);
+    if (logTextBoxes) textBoxLog.push_back({x, y, x + advance, y + entry.height});
+    // Glyphs may reach beyond their cells.
+    const QRect box = (metrics.boundingRect(string).translated(x, y + entry.ascent) |
+                       QRect(x, y, advance, entry.height))
+                          .adjusted(-2, -2, 2, 2) &
+                      QRect(0, 0, target->store.width, target->store.height);
+    if (box.isEmpty()) return;
+    RasterStoreWillChange(target->store, box.left(), box.top(), box.right() + 1, box.bottom() + 1);
+    // A view of its own, which no copy of the target's image can make Qt
+    // detach from the store.
+    QImage view = StoreImage(target->store);
+    QPainter painter(&view);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setFont(entry.font);
     painter.setPen(QColor::fromRgb(ToRgb(colour)));
+    painter.setClipRect(box);
     // Transparent background; the position is the cell's top-left corner.
-    const QString string = QString::fromUtf8(text);
     painter.drawText(x, y + entry.ascent, string);
     painter.end();
-    if (logTextBoxes) {
-        const int advance = QFontMetrics(entry.font).horizontalAdvance(string);
-        textBoxLog.push_back({x, y, x + advance, y + entry.height});
-    }
-    Touched(target);
+    Touched(target, box);
 }
 
 // ---------------------------------------------------------------- message boxes

@@ -72,7 +72,10 @@
       px, fam, chars, positions, width: x, height: lineHeight(px), ascent: ascent(px),
       scale: averageWidth > 0 ? 2 * averageWidth / px : 1,
     };
-    if (layouts.size > 4096) layouts.clear();
+    if (layouts.size > 4096) {
+      layouts.clear();
+      maskBytes = 0;
+    }
     layouts.set(key, l);
     return l;
   }
@@ -97,12 +100,14 @@
     return glyphContext;
   }
 
-  // Draws into the target's pixels (0xAARRGGBB words at pixels, stride words
-  // a row) and writes x, y of each pixel set into drawn; returns how many.
-  page.textOut = function (pixels, width, height, stride, x, y, face, cellHeight, averageWidth, text,
-    colour, drawn, drawnSize) {
-    const l = layout(face, cellHeight, averageWidth, text);
-    if (!l.chars.length) return 0;
+  // The pixels a text's glyphs set, as x, y pairs from the text's corner, in
+  // rows from the top: drawn once on the glyph canvas and kept with the
+  // layout (the same texts come back at every redraw).
+  let maskBytes = 0;
+  const MASK_BYTES_KEPT = 32 << 20;
+
+  function glyphMask(l) {
+    if (l.mask) return l.mask;
     // Glyphs may reach beyond their cells.
     const pad = Math.ceil(l.px / 2) + 2;
     const w = l.width + 2 * pad, h = l.height + 2 * pad;
@@ -118,21 +123,43 @@
     }
     g.setTransform(1, 0, 0, 1, 0, 0);
     const coverage = g.getImageData(0, 0, w, h).data;
+    let n = 0;
+    for (let i = 3; i < coverage.length; i += 4) if (coverage[i] >= GLYPH_COVERAGE) ++n;
+    const mask = new Int32Array(2 * n);
+    let k = 0;
+    for (let j = 0; j < h; ++j)
+      for (let i = 0; i < w; ++i)
+        if (coverage[(j * w + i) * 4 + 3] >= GLYPH_COVERAGE) {
+          mask[k++] = i - pad;
+          mask[k++] = j - pad;
+        }
+    if (maskBytes > MASK_BYTES_KEPT) {
+      for (const other of layouts.values()) other.mask = null;
+      maskBytes = 0;
+    }
+    maskBytes += mask.byteLength;
+    l.mask = mask;
+    return mask;
+  }
+
+  // Draws into the target's pixels (words at pixels, stride words a row, in
+  // the canvas' byte order) and writes x, y of each pixel set into drawn;
+  // returns how many.
+  page.textOut = function (pixels, width, height, stride, x, y, face, cellHeight, averageWidth, text,
+    colour, drawn, drawnSize) {
+    const l = layout(face, cellHeight, averageWidth, text);
+    if (!l.chars.length) return 0;
+    const mask = glyphMask(l);
     const base = pixels >> 2, out = drawn >> 2;
     let n = 0;
-    for (let j = 0; j < h; ++j) {
-      const ty = y - pad + j;
-      if (ty < 0 || ty >= height) continue;
-      for (let i = 0; i < w; ++i) {
-        if (coverage[(j * w + i) * 4 + 3] < GLYPH_COVERAGE) continue;
-        const tx = x - pad + i;
-        if (tx < 0 || tx >= width) continue;
-        HEAPU32[base + ty * stride + tx] = colour;
-        if (n < drawnSize) {
-          HEAP32[out + 2 * n] = tx;
-          HEAP32[out + 2 * n + 1] = ty;
-          ++n;
-        }
+    for (let k = 0; k < mask.length; k += 2) {
+      const tx = x + mask[k], ty = y + mask[k + 1];
+      if (tx < 0 || tx >= width || ty < 0 || ty >= height) continue;
+      HEAPU32[base + ty * stride + tx] = colour;
+      if (n < drawnSize) {
+        HEAP32[out + 2 * n] = tx;
+        HEAP32[out + 2 * n + 1] = ty;
+        ++n;
       }
     }
     return n;

@@ -32,6 +32,7 @@ var KolvanePage = (function () {
   let timerMessages = 0;
   let firstPicture = null;
   let presents = 0;
+  let putPixels = 0; // pixels put on the canvas so far
 
   function wake() {
     const w = waiter;
@@ -295,15 +296,27 @@ var KolvanePage = (function () {
     document.body.classList.remove('kv-shown');
   };
 
-  page.present = function (pointer, width, height) {
+  // Puts the part left..right-1 x top..bottom-1 of a picture in the game's
+  // memory (bytes red, green, blue, alpha) on the canvas; all of it when the
+  // canvas takes a new size, which clears it.
+  page.present = function (pointer, width, height, left, top, right, bottom) {
+    let whole = false;
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
       canvas.style.width = width + 'px';
       canvas.style.height = height + 'px';
+      whole = true;
     }
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
-    context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    const picture = new ImageData(pixels, width, height);
+    if (whole) {
+      context.putImageData(picture, 0, 0);
+      putPixels += width * height;
+    } else {
+      context.putImageData(picture, 0, 0, left, top, right - left, bottom - top);
+      putPixels += (right - left) * (bottom - top);
+    }
     ++presents;
     if (firstPicture === null) {
       firstPicture = performance.now();
@@ -508,7 +521,8 @@ var KolvanePage = (function () {
   // What a player sees, read-only: the texts the window shows with their
   // boxes, the open box or dialog, the menu, sounds started, the last key
   // codes the window got, and how many timer messages the game has had (to
-  // wait a number of ticks).
+  // wait a number of ticks); and what it costs: the pixels put on the canvas
+  // so far and the size of the game's memory.
   page.state = function () {
     return {
       shown: windowShown,
@@ -522,6 +536,8 @@ var KolvanePage = (function () {
       timerMessages: timerMessages,
       keys: keysSent.slice(),
       presents: presents,
+      putPixels: putPixels,
+      memory: typeof HEAPU8 !== 'undefined' && HEAPU8 ? HEAPU8.buffer.byteLength : 0,
       firstPicture: firstPicture,
       box: page.boxState(),
       dialog: page.dialogState(),

@@ -13,9 +13,11 @@
 // never calls into the game while it runs.
 //
 // Pixels: every drawing call but text goes through platform/raster into
-// plain buffers; text is drawn by the canvas into the same buffers. The
-// window's buffer is put on the canvas, one canvas pixel per CSS pixel, the
-// size of the page below the menu bar.
+// raster stores; text is drawn by the canvas into the same stores. The pixels
+// are kept in the canvas' own byte order, so that what the window shows goes
+// on the canvas straight from the store (the window's own, or the surface's
+// that it shows), one canvas pixel per CSS pixel, the size of the page below
+// the menu bar; only the box drawn since the last time goes again.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -88,8 +90,8 @@ EM_JS(void, WebUserLanguage, (char* buffer, int size), {
 EM_JS(void, WebMenuCheck, (unsigned command, int checked), {
     KolvanePage.menuCheck(command, checked);
 });
-EM_JS(void, WebPresent, (const std::uint8_t* pixels, int width, int height), {
-    KolvanePage.present(pixels, width, height);
+EM_JS(void, WebPresent, (const RasterPixel* pixels, int width, int height, int left, int top, int right, int bottom), {
+    KolvanePage.present(pixels, width, height, left, top, right, bottom);
 });
 EM_JS(void, WebSetVisibleTexts, (const char* json), {
     KolvanePage.setVisibleTexts(UTF8ToString(json));
@@ -188,8 +190,7 @@ struct DrawnText {
 } // namespace
 
 struct PlatformTarget {
-    int width = 0, height = 0;
-    std::vector<RasterPixel> pixels;
+    RasterStore store;
     std::vector<DrawnText> texts;
 };
 
@@ -224,7 +225,10 @@ constexpr std::size_t MAX_TEXTS_KEPT = 1024;
 
 std::unique_ptr<PlatformWindow> mainWindow;
 PlatformTarget windowTarget;
-bool windowDrawn = false;      // the window's buffer changed since it was last shown
+// What changed in the window since it was last shown: a few boxes (the
+// cursor frame leaving one square and reaching another), one when many.
+constexpr std::size_t DRAWN_BOXES_KEPT = 8;
+std::vector<PlatformRect> windowDrawn;
 bool paintPending = false;     // a repaint is due (shown, resized, invalidated)
 bool erasePending = false;
 int sizeWidth = -1, sizeHeight = -1; // the last client size sent
@@ -235,7 +239,7 @@ int modalSerial = 0;
 std::map<int, int> boxAnswers; // serial of each open box -> its answer, -1 until given
 std::vector<PlatformDialog*> openDialogs;
 std::string shownTexts;        // what the page was last told
-std::vector<RasterPixel> presentBuffer;
+std::vector<int> glyphScratch; // where the page writes a text's pixels
 int desktopWidth = 0, desktopHeight = 0;
 
 struct PostedMessage {
@@ -259,14 +263,37 @@ std::intptr_t Send(unsigned message, std::uintptr_t wParam, std::intptr_t lParam
     return w->proc(w, message, wParam, lParam);
 }
 
-void ResizeTarget(PlatformTarget& target, int width, int height)
+bool ResizeTarget(PlatformTarget& target, int width, int height)
 {
-    target.width = width;
-    target.height = height;
     target.texts.clear();
-    target.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                         0xFF000000u);
+    target.store.order = RASTER_ABGR;
+    return RasterStoreResize(target.store, width, height);
 }
+
+bool Contains(const PlatformRect& outer, const PlatformRect& inner)
+{
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+void WindowDrawn(const PlatformRect& box)
+{
+    if (box.left >= box.right || box.top >= box.bottom) return;
+    for (const PlatformRect& b : windowDrawn)
+        if (Contains(b, box)) return;
+    windowDrawn.erase(std::remove_if(windowDrawn.begin(), windowDrawn.end(),
+                                     [&](const PlatformRect& b) { return Contains(box, b); }),
+                      windowDrawn.end());
+    windowDrawn.push_back(box);
+    if (windowDrawn.size() <= DRAWN_BOXES_KEPT) return;
+    PlatformRect all = windowDrawn.front();
+    for (const PlatformRect& b : windowDrawn)
+        all = {std::min(all.left, b.left), std::min(all.top, b.top), std::max(all.right, b.right),
+               std::max(all.bottom, b.bottom)};
+    windowDrawn.assign(1, all);
+}
+
+void WholeWindowDrawn() { WindowDrawn({0, 0, windowTarget.store.width, windowTarget.store.height}); }
 
 // The window's buffer follows the client size; the game hears of it at once.
 void SendSize(int width, int height)
@@ -278,7 +305,7 @@ void SendSize(int width, int height)
     sizeWidth = width;
     sizeHeight = height;
     ResizeTarget(windowTarget, width, height);
-    windowDrawn = true;
+    WholeWindowDrawn();
     Send(WM_SIZE, SIZE_RESTORED, MakePointParam(width, height));
     paintPending = true;
 }
@@ -292,10 +319,8 @@ TextShown Shown(const DrawnText& text, const PlatformTarget& target)
     const std::size_t n = text.glyphPixels.size() / 2;
     for (std::size_t i = 0; i < n; ++i) {
         const int x = text.glyphPixels[2 * i], y = text.glyphPixels[2 * i + 1];
-        if (x < 0 || y < 0 || x >= target.width || y >= target.height) continue;
-        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width) +
-                               static_cast<std::size_t>(x);
-        if (target.pixels[at] == text.colour) ++kept;
+        if (x < 0 || y < 0 || x >= target.store.width || y >= target.store.height) continue;
+        if (RasterStorePixel(target.store, x, y) == text.colour) ++kept;
     }
     if (kept == 0) return TEXT_GONE;
     return kept == n ? TEXT_WHOLE : TEXT_PARTLY;
@@ -354,20 +379,25 @@ void ForgetOverdrawnTexts(PlatformTarget& target)
                        target.texts.end());
 }
 
-// Puts the window's buffer on the canvas (the page wants bytes red, green,
-// blue, alpha; the raster keeps 0xAARRGGBB words).
+// Puts what changed in the window on the canvas: from the surface the window
+// shows, then from the window's own pixels.
 void Present()
 {
-    if (!windowDrawn || !Live(mainWindow.get())) return;
-    windowDrawn = false;
-    const std::size_t n = windowTarget.pixels.size();
-    presentBuffer.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const RasterPixel p = windowTarget.pixels[i];
-        presentBuffer[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    if (windowDrawn.empty() || !Live(mainWindow.get())) return;
+    const std::vector<PlatformRect> boxes = std::move(windowDrawn);
+    windowDrawn.clear();
+    RasterStore& store = windowTarget.store;
+    if (!store.pixels) return;
+    for (const PlatformRect& box : boxes) {
+        const RasterShown shown = RasterStoreShown(store, box);
+        if (shown.under)
+            WebPresent(shown.under->pixels, store.width, store.height, box.left, box.top, box.right,
+                       box.bottom);
+        const PlatformRect& own = shown.own;
+        if (own.left < own.right && own.top < own.bottom)
+            WebPresent(store.pixels, store.width, store.height, own.left, own.top, own.right,
+                       own.bottom);
     }
-    WebPresent(reinterpret_cast<const std::uint8_t*>(presentBuffer.data()), windowTarget.width,
-               windowTarget.height);
     ForgetOverdrawnTexts(windowTarget);
     std::vector<PlatformTarget*> targets = surfaces;
     for (PlatformTarget* s : surfaces) ForgetOverdrawnTexts(*s);
@@ -449,8 +479,8 @@ bool PumpOne()
         paintPending = false;
         if (erasePending) {
             erasePending = false;
-            std::fill(windowTarget.pixels.begin(), windowTarget.pixels.end(), 0xFF000000u);
-            windowDrawn = true;
+            RasterStoreFill(windowTarget.store, RASTER_BLACK);
+            WholeWindowDrawn();
         }
         Send(WM_PAINT, 0, 0);
         return true;
@@ -483,6 +513,7 @@ void PlatformShutdown()
 {
     for (PlatformTarget* s : surfaces) s->texts.clear();
     mainWindow.reset();
+    RasterStoreFreeSpare();
     WebShutdown();
 }
 
@@ -684,7 +715,10 @@ DrawTarget PlatformCreateSurface(int width, int height)
     if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > MAX_TARGET_PIXELS)
         return nullptr;
     auto* surface = new PlatformTarget;
-    ResizeTarget(*surface, width, height);
+    if (!ResizeTarget(*surface, width, height)) {
+        delete surface;
+        return nullptr;
+    }
     surfaces.push_back(surface);
     return surface;
 }
@@ -700,14 +734,14 @@ int PlatformRealizePalette(DrawTarget, const PaletteEntry*, int) { return 0; }
 
 bool BackendTargetPixels(DrawTarget target, RasterBuffer* buffer)
 {
-    if (!target || target->pixels.empty()) return false;
-    *buffer = {target->pixels.data(), target->width, target->height, target->width};
+    if (!target || !target->store.pixels) return false;
+    *buffer = RasterStoreView(target->store);
     return true;
 }
 
-void BackendTargetDrawn(DrawTarget target)
+void BackendTargetDrawn(DrawTarget target, const PlatformRect& box)
 {
-    if (target == &windowTarget) windowDrawn = true;
+    if (target == &windowTarget) WindowDrawn(box);
 }
 
 void PlatformTextExtent(const char* face, int cellHeight, int averageWidth, const char* text,
@@ -722,20 +756,28 @@ void PlatformTextExtent(const char* face, int cellHeight, int averageWidth, cons
 void PlatformTextOut(DrawTarget target, int x, int y, const char* face, int cellHeight,
                      int averageWidth, const char* text, ColorRef colour)
 {
-    RasterBuffer buffer{};
-    if (!text || !*text || !BackendTargetPixels(target, &buffer)) return;
+    if (!text || !*text || !target || !target->store.pixels) return;
     int size[2] = {0, 0};
     WebTextExtent(face ? face : "", cellHeight, averageWidth, text, size);
-    DrawnText drawn{text, {x, y, x + size[0], y + size[1]}, RasterPixelOf(colour), {}};
-    // Glyphs may reach a little beyond their box.
+    RasterStore& store = target->store;
+    // The page draws the glyphs within half a cell of their box.
+    const int margin = std::max(cellHeight, 16) / 2 + 3;
+    const PlatformRect reach{std::max(x - margin, 0), std::max(y - margin, 0),
+                             std::min(x + size[0] + margin, store.width),
+                             std::min(y + size[1] + margin, store.height)};
+    if (reach.left >= reach.right || reach.top >= reach.bottom) return;
+    RasterStoreWillChange(store, reach.left, reach.top, reach.right, reach.bottom);
+    const RasterBuffer buffer = RasterStoreView(store);
+    DrawnText drawn{text, {x, y, x + size[0], y + size[1]}, RasterPixelOf(colour, store.order), {}};
     const long long room = 2 * (static_cast<long long>(size[0]) + 2 * size[1] + 8) * (size[1] + 8);
-    drawn.glyphPixels.resize(static_cast<std::size_t>(std::clamp(room, 0LL, 2 * MAX_TARGET_PIXELS)));
+    const std::size_t scratch = static_cast<std::size_t>(std::clamp(room, 0LL, 2 * MAX_TARGET_PIXELS));
+    if (glyphScratch.size() < scratch) glyphScratch.resize(scratch);
     const int count = WebTextOut(buffer.pixels, buffer.width, buffer.height, buffer.stride, x, y,
                                  face ? face : "", cellHeight, averageWidth, text, drawn.colour,
-                                 drawn.glyphPixels.data(),
-                                 static_cast<int>(drawn.glyphPixels.size() / 2));
-    drawn.glyphPixels.resize(2 * static_cast<std::size_t>(std::max(count, 0)));
-    BackendTargetDrawn(target);
+                                 glyphScratch.data(), static_cast<int>(scratch / 2));
+    drawn.glyphPixels.assign(glyphScratch.begin(),
+                             glyphScratch.begin() + 2 * static_cast<std::ptrdiff_t>(std::max(count, 0)));
+    BackendTargetDrawn(target, reach);
     if (drawn.glyphPixels.empty()) return;
     // A text drawn over another replaces its record: the older one's glyphs
     // may all still be there (" 9" under "29") without being what is shown.

@@ -253,11 +253,12 @@ void Present(PlatformWindow* w, HDC dc, const RECT& area)
     if (previous) SelectPalette(dc, previous, TRUE);
 }
 
-void PresentNow(PlatformWindow* w)
+// Shows what was drawn on the window's buffer inside a box.
+void PresentNow(PlatformWindow* w, const PlatformRect& box)
 {
     HDC dc = GetDC(w->hwnd);
     if (!dc) return;
-    Present(w, dc, RECT{0, 0, w->buffer.width, w->buffer.height});
+    Present(w, dc, RECT{box.left, box.top, box.right, box.bottom});
     ReleaseDC(w->hwnd, dc);
 }
 
@@ -460,7 +461,8 @@ SIZE MeasureText(HDC dc, const std::wstring& text)
 
 // GDI leaves 0 in the fourth byte of the pixels it writes; the raster keeps
 // 0xFF there. Made good around a text's box, with room for overhanging glyphs.
-void MakeOpaque(PlatformTarget* target, int x, int y, SIZE size)
+// Returns the box it went over, which holds the text.
+PlatformRect MakeOpaque(PlatformTarget* target, int x, int y, SIZE size)
 {
     const int width = static_cast<int>(size.cx), height = static_cast<int>(size.cy);
     const int margin = std::max(height, 2);
@@ -470,6 +472,7 @@ void MakeOpaque(PlatformTarget* target, int x, int y, SIZE size)
         RasterPixel* p = target->pixels + static_cast<std::size_t>(row) * target->width;
         for (int col = left; col < right; ++col) p[col] |= 0xFF000000u;
     }
+    return {left, top, right, bottom};
 }
 
 void DestroyWindowObjects()
@@ -864,11 +867,11 @@ bool BackendTargetPixels(DrawTarget target, RasterBuffer* buffer)
     return true;
 }
 
-void BackendTargetDrawn(DrawTarget target)
+void BackendTargetDrawn(DrawTarget target, const PlatformRect& box)
 {
     if (!target || !target->window) return;
     PlatformWindow* w = Live(target->window);
-    if (w && !w->inPaint) PresentNow(w);
+    if (w && !w->inPaint) PresentNow(w, box);
 }
 
 void PlatformTextExtent(const char* face, int cellHeight, int averageWidth, const char* text,
@@ -909,10 +912,10 @@ void PlatformTextOut(DrawTarget target, int x, int y, const char* face, int cell
     SelectObject(dc, previousFont);
     // The raster writes the same memory next: GDI's batch must be done first.
     GdiFlush();
-    MakeOpaque(target, x, y, size);
+    const PlatformRect box = MakeOpaque(target, x, y, size);
     if (logTextBoxes)
         textBoxLog.push_back({x, y, x + static_cast<int>(size.cx), y + static_cast<int>(size.cy)});
-    BackendTargetDrawn(target);
+    if (box.left < box.right && box.top < box.bottom) BackendTargetDrawn(target, box);
 }
 
 // ---------------------------------------------------------------- message boxes

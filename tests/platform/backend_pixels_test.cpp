@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/headless/platform_headless.h"
 #include "shell/window.h"
@@ -87,5 +88,34 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BackendPixels, ::testing::ValuesIn(AllScenes())
                                  if (ch == '-') ch = '_';
                              return name;
                          });
+
+// The window's and the surface's pixel blocks outlive their sizes: a window
+// dragged smaller and larger, past what its blocks hold and back, shows at
+// every size what a window opened at that size shows.
+TEST(ResizedWindow, ShowsWhatAFreshWindowShows)
+{
+    auto picture = [] {
+        const RasterBuffer b = HeadlessPixels(PlatformGetWindowTarget(MainWindow));
+        std::vector<RasterPixel> pixels;
+        for (int y = 0; y < b.height; ++y) pixels.insert(pixels.end(), b.pixels + y * b.stride,
+                                                         b.pixels + y * b.stride + b.width);
+        return pixels;
+    };
+    const SceneSize sizes[] = {{640, 440}, {517, 353}, {1300, 900}, {1920, 1320},
+                               {300, 200}, {1280, 880}, {640, 440}};
+    for (const std::string name : {"mid-game", "cursor"}) {
+        HeadlessReset();
+        DrawScene(name, {1280, 880});
+        for (const SceneSize& size : sizes) {
+            HeadlessResizeClient(size.width, size.height);
+            const std::vector<RasterPixel> resized = picture();
+            CloseScene();
+            HeadlessReset();
+            DrawScene(name, size);
+            EXPECT_TRUE(resized == picture()) << name << " at " << size.width << "x" << size.height;
+        }
+        CloseScene();
+    }
+}
 
 } // namespace

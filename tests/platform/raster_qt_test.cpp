@@ -42,7 +42,7 @@ QImage Rastered(int width, int height, int left, int top, int right, int bottom)
 
 // The shared drawing calls' backend hooks; this test draws on buffers directly.
 bool BackendTargetPixels(DrawTarget, RasterBuffer*) { return false; }
-void BackendTargetDrawn(DrawTarget) {}
+void BackendTargetDrawn(DrawTarget, const PlatformRect&) {}
 
 class RasterQtTest : public QObject {
     Q_OBJECT

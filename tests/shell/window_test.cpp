@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -679,6 +680,51 @@ private slots:
         for (const Message& m : received)
             if (m.message == WM_MOUSEMOVE)
                 QCOMPARE(m.lParam, MakePointParam(client.x() + 5, client.y() + 6));
+    }
+
+    // Moving the cursor frame from square to square shows again only what
+    // changed around the squares, not the whole client: at a large size a
+    // whole picture per pointer move costs milliseconds.
+    void movingTheCursorFrameRepaintsOnlyAroundIt()
+    {
+        PlatformOverrideDesktopSize(1920, 1080);
+        QVERIFY(OpenMainWindow());
+        PlatformShowWindow(MainWindow);
+        QVERIFY(QTest::qWaitForWindowExposed(QtMainWindowWidget()));
+        const QSize frame = QtMainWindowWidget()->size() - QtMainWidget()->size();
+        QtMainWindowWidget()->resize(QSize(1280, 880) + frame);
+        QTRY_COMPARE(QSize(ClientWidth, ClientHeight), QSize(1280, 880));
+        BlackPlayer = WhitePlayer = PLAYER_HUMAN;
+        MainWindowProc(MainWindow, WM_COMMAND, CMD_NEW_GAME, 0);
+        QCOMPARE(MoveNumber, 1);
+        struct PaintRecorder : QObject {
+            std::vector<QRect> areas;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint) areas.push_back(static_cast<QPaintEvent*>(event)->rect());
+                return false;
+            }
+        } recorder;
+        QtMainWidget()->installEventFilter(&recorder);
+        QCoreApplication::processEvents();
+        const std::pair<QPoint, QRgb> moves[] = {
+            {{4, 3}, 0x800000}, {{6, 5}, 0x800000}, {{1, 8}, RED_PIXEL}, {{5, 6}, 0x800000}};
+        for (const auto& [square, colour] : moves) {
+            recorder.areas.clear();
+            const QPoint centre(2 * (40 * square.x() + 30), 2 * (40 * square.y() + 40));
+            MainWindowProc(MainWindow, WM_MOUSEMOVE, 0, MakePointParam(centre.x(), centre.y()));
+            QTRY_VERIFY(!recorder.areas.empty());
+            QCOMPARE(CursorSquare.column, square.x());
+            for (const QRect& area : recorder.areas)
+                QVERIFY2(area.width() * area.height() <= ClientWidth * ClientHeight / 4,
+                         qPrintable(QString("%1x%2").arg(area.width()).arg(area.height())));
+            // And the frame is on the screen: its left side, two pixels wide.
+            const QImage shown = QtMainWidget()->grab().toImage();
+            QCOMPARE(shown.pixel(centre.x() - 40, centre.y()) & 0xFFFFFF, colour);
+            QCOMPARE(shown.pixel(centre.x() - 39, centre.y()) & 0xFFFFFF, colour);
+            QCOMPARE(shown.pixel(centre.x() - 41, centre.y()) & 0xFFFFFF, 0x00FF00u);
+        }
+        QtMainWidget()->removeEventFilter(&recorder);
     }
 
     void quickSecondLeftClickPlacesNothing()

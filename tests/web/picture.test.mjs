@@ -72,3 +72,50 @@ test('a resize of the viewport rescales the picture and the hit testing', async 
   assert.ok(moveNumber(await state(page)) >= 2);
   assert.deepEqual(page.problems, []);
 });
+
+test('a smaller then larger viewport shows the headless picture again', async () => {
+  const page = await openGame(browser, server.url, { width: 1300, height: 920 });
+  for (const [width, height] of [[700, 500], [517, 373], [1300, 920], [1500, 1040]]) {
+    await page.setViewport({ width, height });
+    await waitFor(page, (size) => kolvaneState().canvas.join() === size, width + ',' + (height - 20));
+    await assertSameAsHeadless(page);
+  }
+  assert.deepEqual(page.problems, []);
+});
+
+test('moving the cursor frame puts only the squares around it on the canvas', async () => {
+  const page = await openGame(browser, server.url, { width: 1280, height: 900, query: '?tick=2' });
+  await page.mouse.click(5, 300);
+  await waitFor(page, () => kolvaneState().texts.includes('次は 1 手目'));
+  const area = 1280 * 880;
+  for (const [column, row] of [[4, 3], [6, 5], [1, 8], [5, 6]]) {
+    const before = (await state(page)).presents;
+    const put = (await state(page)).putPixels;
+    await page.mouse.move(2 * (40 * column + 30), 20 + 2 * (40 * row + 40));
+    await waitFor(page, (n) => kolvaneState().presents > n, before);
+    const now = await state(page);
+    assert.ok(now.putPixels - put <= area / 8, 'put ' + (now.putPixels - put) + ' pixels of ' + area);
+  }
+  assert.deepEqual(page.problems, []);
+});
+
+// WebAssembly memory grows and never shrinks: the picture's memory is kept
+// for the next large size, and is no more than the surface and the window
+// need (one copy each, with room to grow).
+test('a huge viewport, a small one and the huge one again grow the memory once', async () => {
+  const page = await openGame(browser, server.url, { width: 800, height: 600 });
+  const start = (await state(page)).memory;
+  const huge = async () => {
+    await page.setViewport({ width: 4000, height: 3020 });
+    await waitFor(page, () => kolvaneState().canvas.join() === '4000,3000');
+    return (await state(page)).memory;
+  };
+  const first = await huge();
+  const picture = 4000 * 3000 * 4;
+  assert.ok(first - start <= 2.5 * picture, 'grew by ' + (first - start) + ' bytes for pictures of ' + picture);
+  await page.setViewport({ width: 800, height: 600 });
+  await waitFor(page, () => kolvaneState().canvas.join() === '800,580');
+  await assertSameAsHeadless(page);
+  assert.equal(await huge(), first);
+  assert.deepEqual(page.problems, []);
+});
