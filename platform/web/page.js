@@ -296,18 +296,40 @@ var KolvanePage = (function () {
     document.body.classList.remove('kv-shown');
   };
 
+  // The canvas keeps its bitmap while the picture fits in it and fills at
+  // least half of it: a new bitmap costs the browser more than a whole redraw
+  // (8 ms at 1920 x 1320, every step of a drag). The picture is in its
+  // top-left corner at one bitmap pixel per CSS pixel; the rest of the bitmap
+  // is black and lies beyond the client area, which clips it.
+  let pictureWidth = 0, pictureHeight = 0;
+
+  // True when the whole picture must go on the canvas again.
+  function fitCanvas(width, height) {
+    if (width === pictureWidth && height === pictureHeight) return false;
+    const fits = width <= canvas.width && height <= canvas.height &&
+      2 * width * height >= canvas.width * canvas.height;
+    if (fits) {
+      // Where the last picture reached beyond this one.
+      context.fillStyle = '#000';
+      if (pictureWidth > width) context.fillRect(width, 0, pictureWidth - width, pictureHeight);
+      if (pictureHeight > height) context.fillRect(0, height, pictureWidth, pictureHeight - height);
+    } else {
+      // Room for a window dragged a little bigger; a new bitmap is black.
+      canvas.width = width + (width >> 4);
+      canvas.height = height + (height >> 4);
+      canvas.style.width = canvas.width + 'px';
+      canvas.style.height = canvas.height + 'px';
+    }
+    pictureWidth = width;
+    pictureHeight = height;
+    return true;
+  }
+
   // Puts the part left..right-1 x top..bottom-1 of a picture in the game's
   // memory (bytes red, green, blue, alpha) on the canvas; all of it when the
-  // canvas takes a new size, which clears it.
+  // picture has a new size.
   page.present = function (pointer, width, height, left, top, right, bottom) {
-    let whole = false;
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-      canvas.style.width = width + 'px';
-      canvas.style.height = height + 'px';
-      whole = true;
-    }
+    const whole = fitCanvas(width, height);
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
     const picture = new ImageData(pixels, width, height);
     if (whole) {
@@ -530,7 +552,8 @@ var KolvanePage = (function () {
       failure: startFailure || null,
       notice: document.getElementById('kv-notice').dataset.key || null,
       client: clientSize(),
-      canvas: canvas ? [canvas.width, canvas.height] : [0, 0],
+      canvas: [pictureWidth, pictureHeight],
+      bitmap: canvas ? [canvas.width, canvas.height] : [0, 0],
       texts: visibleTexts.filter(function (t) { return t.whole; }).map(function (t) { return t.text; }),
       textBoxes: visibleTexts.map(function (t) { return { text: t.text, left: t.left, top: t.top, right: t.right, bottom: t.bottom, whole: t.whole }; }),
       timerMessages: timerMessages,

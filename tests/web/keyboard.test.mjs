@@ -18,8 +18,9 @@ after(async () => { await browser.close(); await server.close(); });
 function frameColour(page, column, row) {
   return page.evaluate((column, row) => {
     const c = document.getElementById('kv-screen');
-    const x = Math.trunc(((40 * column + 10) * c.width) / 640) + 1;
-    const y = Math.trunc(((40 * row + 20) * c.height) / 440) + Math.trunc((20 * c.height) / 440);
+    const [width, height] = kolvaneState().canvas; // the picture, at the bitmap's top left
+    const x = Math.trunc(((40 * column + 10) * width) / 640) + 1;
+    const y = Math.trunc(((40 * row + 20) * height) / 440) + Math.trunc((20 * height) / 440);
     const p = c.getContext('2d').getImageData(x, y, 1, 1).data;
     return p[0] + ',' + p[1] + ',' + p[2];
   }, column, row);

@@ -116,6 +116,28 @@ test('a huge viewport, a small one and the huge one again grow the memory once',
   await page.setViewport({ width: 800, height: 600 });
   await waitFor(page, () => kolvaneState().canvas.join() === '800,580');
   await assertSameAsHeadless(page);
+  // The canvas gives its big bitmap back.
+  const [bitmapWidth, bitmapHeight] = (await state(page)).bitmap;
+  assert.ok(bitmapWidth * bitmapHeight <= 2 * 800 * 580, 'a bitmap of ' + bitmapWidth + 'x' + bitmapHeight);
   assert.equal(await huge(), first);
+  assert.deepEqual(page.problems, []);
+});
+
+// A new canvas bitmap costs the browser more than drawing the whole picture:
+// a drag of the window's corner keeps the one it has while the picture fits.
+test('a drag of the viewport keeps the canvas bitmap and shows the headless picture', async () => {
+  const page = await openGame(browser, server.url, { width: 1000, height: 720 });
+  const bitmap = (await state(page)).bitmap;
+  for (const [width, height] of [[996, 716], [990, 700], [1004, 724], [1020, 740], [960, 690]]) {
+    await page.setViewport({ width, height });
+    await waitFor(page, (size) => kolvaneState().canvas.join() === size, width + ',' + (height - 20));
+    assert.deepEqual((await state(page)).bitmap, bitmap, 'at ' + width + 'x' + height);
+  }
+  await assertSameAsHeadless(page);
+  // Beyond what it holds: a new one.
+  await page.setViewport({ width: 1300, height: 920 });
+  await waitFor(page, () => kolvaneState().canvas.join() === '1300,900');
+  assert.notDeepEqual((await state(page)).bitmap, bitmap);
+  await assertSameAsHeadless(page);
   assert.deepEqual(page.problems, []);
 });

@@ -173,11 +173,13 @@ export async function clickSquare(page, column, row, button = 'left') {
 // The canvas' pixels as RGBA bytes.
 export async function canvasPixels(page) {
   const data = await page.evaluate(() => {
+    // The picture is in the top-left corner of the canvas' bitmap.
+    const [width, height] = kolvaneState().canvas;
     const c = document.getElementById('kv-screen');
-    const bytes = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const bytes = c.getContext('2d').getImageData(0, 0, width, height).data;
     let s = '';
     for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return { width: c.width, height: c.height, base64: btoa(s) };
+    return { width, height, base64: btoa(s) };
   });
   return { width: data.width, height: data.height, rgba: Buffer.from(data.base64, 'base64') };
 }
@@ -196,8 +198,9 @@ export const GREEN = [0, 255, 0], CYAN = [0, 255, 255], BLACK = [0, 0, 0], WHITE
 export function readBoard(page) {
   return page.evaluate(() => {
     const c = document.getElementById('kv-screen');
-    const picture = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    const scale = (x, y) => [Math.trunc((x * c.width) / 640), Math.trunc((y * c.height) / 440)];
+    const [width, height] = kolvaneState().canvas; // the picture, at the bitmap's top left
+    const picture = c.getContext('2d').getImageData(0, 0, width, height).data;
+    const scale = (x, y) => [Math.trunc((x * width) / 640), Math.trunc((y * height) / 440)];
     const colours = { '0,0,0': 'X', '255,255,255': 'O', '0,255,255': '+', '0,255,0': '-' };
     const rows = [];
     for (let row = 1; row <= 8; ++row) {
@@ -208,7 +211,7 @@ export function readBoard(page) {
         const [right] = scale(cx + 12, cy - 4);
         const counts = { X: 0, O: 0, '+': 0, '-': 0 };
         for (let x = left; x <= right; ++x) {
-          const i = 4 * (y * c.width + x);
+          const i = 4 * (y * width + x);
           const kind = colours[picture[i] + ',' + picture[i + 1] + ',' + picture[i + 2]];
           if (kind) ++counts[kind];
         }

@@ -17,7 +17,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { launchBrowser, startServer } from '../../tests/web/support.mjs';
+import { launchBrowser, newPage, startServer } from '../../tests/web/support.mjs';
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 let site = path.resolve(root, 'build-web/site');
@@ -53,7 +53,7 @@ function residentTree(pid) {
 
 const server = await startServer(site);
 const browser = await launchBrowser();
-const page = await browser.newPage();
+const page = await newPage(browser); // Japanese, as the tests have it
 // Before the page's own listener: the start of a resize.
 await page.evaluateOnNewDocument(() => {
   window.benchResizes = [];
