@@ -53,6 +53,7 @@ struct PlatformTarget {
     HGDIOBJ previousBitmap = nullptr;
     RasterPixel* pixels = nullptr;
     int width = 0, height = 0;
+    int stride = 0, rows = 0; // the DIB section's own size: at least the target's
     PlatformWindow* window = nullptr; // set for a window's own buffer
 };
 
@@ -172,14 +173,48 @@ void AdjustForDpi(RECT* rect, BOOL hasMenu, UINT dpi)
 
 // ---------------------------------------------------------------- pixel stores
 
+// A DIB section outlives the size it was made for: the game replaces its
+// surface on every resize and the window's buffer follows the client size,
+// so a target keeps its section (or takes the one a destroyed surface left)
+// while the size fits in it and needs at least half of it. A new one has a
+// sixteenth more each way, for a window dragged a little bigger.
+bool Fits(const PlatformTarget& target, int width, int height)
+{
+    return target.pixels && width <= target.stride && height <= target.rows &&
+           2 * static_cast<long long>(width) * height >= static_cast<long long>(target.stride) * target.rows;
+}
+
+void FillBlack(PlatformTarget& target)
+{
+    for (int y = 0; y < target.height; ++y) {
+        RasterPixel* row = target.pixels + static_cast<std::size_t>(y) * target.stride;
+        std::fill(row, row + target.width, 0xFF000000u);
+    }
+}
+
+// Moves a section from one target to another (which has none).
+void TakePixels(PlatformTarget* to, PlatformTarget* from)
+{
+    to->dc = from->dc;
+    to->bitmap = from->bitmap;
+    to->previousBitmap = from->previousBitmap;
+    to->pixels = from->pixels;
+    to->width = from->width;
+    to->height = from->height;
+    to->stride = from->stride;
+    to->rows = from->rows;
+    *from = PlatformTarget{};
+}
+
 bool MakePixels(PlatformTarget* target, int width, int height)
 {
     if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > MAX_TARGET_PIXELS)
         return false;
+    const int stride = width + width / 16, rows = height + height / 16;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // rows top to bottom, as the raster has them
+    info.bmiHeader.biWidth = stride;
+    info.bmiHeader.biHeight = -rows; // rows top to bottom, as the raster has them
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -198,10 +233,11 @@ bool MakePixels(PlatformTarget* target, int width, int height)
     target->pixels = static_cast<RasterPixel*>(bits);
     target->width = width;
     target->height = height;
+    target->stride = stride;
+    target->rows = rows;
     // A DIB section's pixels are B, G, R and a fourth byte: 0xFFRRGGBB as a
     // 32-bit number, the raster's own form.
-    std::fill(target->pixels, target->pixels + static_cast<std::size_t>(width) * height,
-              0xFF000000u);
+    FillBlack(*target);
     return true;
 }
 
@@ -216,8 +252,19 @@ void FreePixels(PlatformTarget* target)
     target->bitmap = nullptr;
     target->previousBitmap = nullptr;
     target->pixels = nullptr;
-    target->width = target->height = 0;
+    target->width = target->height = target->stride = target->rows = 0;
 }
+
+// A new size for a target that keeps its section, black.
+void Reuse(PlatformTarget* target, int width, int height)
+{
+    target->width = width;
+    target->height = height;
+    FillBlack(*target);
+}
+
+// The section of the last surface destroyed, for the next one.
+PlatformTarget spareSurface;
 
 // The window's buffer follows its client area (at least one pixel each way).
 bool ResizeBuffer(PlatformWindow* w, int width, int height)
@@ -226,15 +273,16 @@ bool ResizeBuffer(PlatformWindow* w, int width, int height)
     height = std::max(height, 1);
     PlatformTarget& buffer = w->buffer;
     if (buffer.pixels && buffer.width == width && buffer.height == height) return true;
+    if (Fits(buffer, width, height)) {
+        Reuse(&buffer, width, height);
+        return true;
+    }
     PlatformTarget fresh;
     if (!MakePixels(&fresh, width, height)) return false;
     FreePixels(&buffer);
-    buffer.dc = fresh.dc;
-    buffer.bitmap = fresh.bitmap;
-    buffer.previousBitmap = fresh.previousBitmap;
-    buffer.pixels = fresh.pixels;
-    buffer.width = fresh.width;
-    buffer.height = fresh.height;
+    PlatformWindow* owner = buffer.window;
+    TakePixels(&buffer, &fresh);
+    buffer.window = owner;
     return true;
 }
 
@@ -262,12 +310,6 @@ void PresentNow(PlatformWindow* w, const PlatformRect& box)
     ReleaseDC(w->hwnd, dc);
 }
 
-void FillBlack(PlatformTarget& target)
-{
-    if (target.pixels)
-        std::fill(target.pixels, target.pixels + static_cast<std::size_t>(target.width) * target.height,
-                  0xFF000000u);
-}
 
 // ---------------------------------------------------------------- the window
 
@@ -469,7 +511,7 @@ PlatformRect MakeOpaque(PlatformTarget* target, int x, int y, SIZE size)
     const int left = std::max(x - margin, 0), right = std::min(x + width + margin, target->width);
     const int top = std::max(y - margin, 0), bottom = std::min(y + height + margin, target->height);
     for (int row = top; row < bottom; ++row) {
-        RasterPixel* p = target->pixels + static_cast<std::size_t>(row) * target->width;
+        RasterPixel* p = target->pixels + static_cast<std::size_t>(row) * target->stride;
         for (int col = left; col < right; ++col) p[col] |= 0xFF000000u;
     }
     return {left, top, right, bottom};
@@ -601,6 +643,7 @@ void PlatformShutdown()
 {
     PlatformPlaySound(nullptr, 0);
     DestroyWindowObjects();
+    FreePixels(&spareSurface);
     for (auto& [key, font] : fonts) DeleteObject(font);
     fonts.clear();
     installedFaces.clear();
@@ -814,6 +857,12 @@ void PlatformReleaseTarget(WindowHandle, DrawTarget) {}
 DrawTarget PlatformCreateSurface(int width, int height)
 {
     auto surface = std::make_unique<PlatformTarget>();
+    if (Fits(spareSurface, width, height)) {
+        TakePixels(surface.get(), &spareSurface);
+        Reuse(surface.get(), width, height);
+        return surface.release();
+    }
+    FreePixels(&spareSurface);
     if (!MakePixels(surface.get(), width, height)) return nullptr;
     return surface.release();
 }
@@ -821,7 +870,8 @@ DrawTarget PlatformCreateSurface(int width, int height)
 void PlatformDestroySurface(DrawTarget surface)
 {
     if (!surface || surface->window) return;
-    FreePixels(surface);
+    FreePixels(&spareSurface);
+    TakePixels(&spareSurface, surface);
     delete surface;
 }
 
@@ -863,7 +913,7 @@ int PlatformRealizePalette(DrawTarget target, const PaletteEntry* entries, int c
 bool BackendTargetPixels(DrawTarget target, RasterBuffer* buffer)
 {
     if (!target || !target->pixels) return false;
-    *buffer = {target->pixels, target->width, target->height, target->width};
+    *buffer = {target->pixels, target->width, target->height, target->stride};
     return true;
 }
 

@@ -231,6 +231,42 @@ TEST_F(Win32Window, ANewScaleTakesTheSuggestedRectangle)
     EXPECT_EQ(pixels.height, client.bottom);
 }
 
+// The window's and the surface's DIB sections are kept across sizes (and a
+// destroyed surface's goes to the next): a window made smaller and larger
+// shows at every size what a window opened at that size shows.
+TEST_F(Win32Window, AResizedWindowShowsWhatAFreshOneShows)
+{
+    auto picture = [] {
+        RasterBuffer b{};
+        std::vector<RasterPixel> pixels;
+        if (!BackendTargetPixels(PlatformGetWindowTarget(MainWindow), &b)) return pixels;
+        for (int y = 0; y < b.height; ++y)
+            pixels.insert(pixels.end(), b.pixels + y * b.stride, b.pixels + y * b.stride + b.width);
+        return pixels;
+    };
+    const SIZE sizes[] = {{600, 400}, {517, 353}, {640, 440}, {660, 460}, {520, 360}};
+    for (const SIZE& size : sizes) {
+        PlatformRect outer{0, 0, size.cx, size.cy};
+        PlatformAdjustWindowRect(&outer, 1);
+        SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ASSERT_EQ(ClientWidth, size.cx);
+        ASSERT_EQ(ClientHeight, size.cy);
+        const std::vector<RasterPixel> resized = picture();
+        TearDown();
+        ClientWidth = size.cx;
+        ClientHeight = size.cy;
+        MainWindow = PlatformCreateMainWindow("Kolvane", "Kolvane for Windows 95", 40, 30,
+                                              outer.right - outer.left, outer.bottom - outer.top,
+                                              ICON_ID, FindMenuResource("KV_MENU"), MainWindowProc);
+        ASSERT_TRUE(MainWindow);
+        PlatformShowWindow(MainWindow);
+        hwnd = FindWindowW(L"Kolvane", L"Kolvane for Windows 95");
+        ASSERT_EQ(ClientWidth, size.cx);
+        EXPECT_TRUE(resized == picture()) << size.cx << "x" << size.cy;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
