@@ -5,9 +5,9 @@
 // event, the new client size, the whole scene drawn again and put on the
 // canvas). The game handles a page event at once, inside it, so each time is
 // taken around the event in the page. Then the memory: the WebAssembly
-// memory and the resident memory of Chromium's processes (page and
-// compositor), after each size and again after the window went back to the
-// first size.
+// memory and the resident memory of Chromium's page and compositor
+// processes, after each size and again a second after the window went back
+// to the first size.
 //
 //   node tools/web/draw_bench.mjs [SITE] [--sizes WxH,...] [--rounds N]
 //   (defaults: build-web/site, 640x440,1280x880,1920x1320, 3)
@@ -39,16 +39,30 @@ function summary(times) {
   return median.toFixed(2) + ' ms (' + t[Math.min(n - 1, Math.floor(n * 9 / 10))].toFixed(2) + ')';
 }
 
-// Resident KiB of a process and all its descendants, from /proc.
-function residentTree(pid) {
-  let total = 0;
-  const status = fs.readFileSync('/proc/' + pid + '/status', 'utf8');
-  const m = /VmRSS:\s+(\d+)/.exec(status);
-  if (m) total += Number(m[1]);
+// Resident KiB of Chromium's page processes (renderers) and of its
+// compositor (the GPU process, which holds the canvas' tiles), from /proc:
+// the proportional set, so that pages the processes share count once.
+function resident(pid, sums = { page: 0, compositor: 0 }) {
+  let status = '', command = '';
+  try {
+    status = fs.readFileSync('/proc/' + pid + '/smaps_rollup', 'utf8');
+    command = fs.readFileSync('/proc/' + pid + '/cmdline', 'utf8');
+  } catch (e) {
+    return sums; // gone meanwhile
+  }
+  const m = /\nPss:\s+(\d+)/.exec(status);
+  if (m && command.includes('--type=renderer')) sums.page += Number(m[1]);
+  if (m && command.includes('--type=gpu-process')) sums.compositor += Number(m[1]);
   let children = '';
   try { children = execFileSync('pgrep', ['-P', String(pid)], { encoding: 'utf8' }); } catch (e) { /* none */ }
-  for (const child of children.split('\n').filter(Boolean)) total += residentTree(Number(child));
-  return total;
+  for (const child of children.split('\n').filter(Boolean)) resident(Number(child), sums);
+  return sums;
+}
+
+function residentText() {
+  const sums = resident(browserPid);
+  return 'Chromium resident: page ' + (sums.page / 1024).toFixed(0) + ' MiB, compositor ' +
+    (sums.compositor / 1024).toFixed(0) + ' MiB';
 }
 
 const server = await startServer(site);
@@ -109,12 +123,11 @@ for (const [width, height] of sizes) {
     resizes = resizes.concat(await page.evaluate(() => benchResizes));
   }
   console.log(width + 'x' + height + ': redraw ' + summary(redraws) + ', resize step ' + summary(resizes) +
-    ', wasm memory ' + ((await memory()) / 1048576).toFixed(1) + ' MiB, Chromium resident ' +
-    (residentTree(browserPid) / 1024).toFixed(0) + ' MiB');
+    ', wasm memory ' + ((await memory()) / 1048576).toFixed(1) + ' MiB, ' + residentText());
 }
 await resize(firstWidth, firstHeight);
 await new Promise(r => setTimeout(r, 1000));
 console.log('back at ' + firstWidth + 'x' + firstHeight + ': wasm memory ' + ((await memory()) / 1048576).toFixed(1) +
-  ' MiB, Chromium resident ' + (residentTree(browserPid) / 1024).toFixed(0) + ' MiB');
+  ' MiB, ' + residentText());
 await browser.close();
 await server.close();
