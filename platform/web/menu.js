@@ -46,7 +46,11 @@
     catcher.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   };
 
-  page.menuBarHeight = function () { return bar ? bar.offsetHeight : 0; };
+  // Where the bar ends, in CSS pixels (it wraps onto more rows when its
+  // titles do not fit), and its height in device pixels, as the window's
+  // other sizes are.
+  page.menuBarBottom = function () { return bar ? bar.getBoundingClientRect().bottom : 0; };
+  page.menuBarHeight = function () { return Math.round(page.menuBarBottom() * (window.devicePixelRatio || 1)); };
 
   page.menuAdd = function (level, text, command) {
     if (level === 0) {
@@ -64,7 +68,7 @@
       title.addEventListener('mouseenter', function () {
         if (openIndex >= 0 && openIndex !== index) openMenu(index, false);
       });
-      bar.appendChild(title);
+      bar.insertBefore(title, document.getElementById('kv-busy'));
       const dropdown = document.createElement('div');
       dropdown.className = 'kv-dropdown';
       dropdown.setAttribute('role', 'menu');

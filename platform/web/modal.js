@@ -53,10 +53,12 @@
     return layer;
   }
 
-  // A window of the classic look: caption with an optional close box, and a body.
+  // A window of the classic look: caption with an optional close box, and a
+  // body. Both sit in a part that is zoomed where fingers must hit them.
   function makeFrame(title, onClose) {
     const frame = element('div', 'kv-window');
     frame.tabIndex = -1;
+    const zoomed = element('div', 'kv-zoom');
     const caption = element('div', 'kv-caption');
     caption.appendChild(element('span', 'kv-caption-text', title));
     if (onClose) {
@@ -67,30 +69,37 @@
       caption.appendChild(close);
     }
     makeDraggable(frame, caption);
-    frame.appendChild(caption);
+    zoomed.appendChild(caption);
     const body = element('div', 'kv-window-body');
-    frame.appendChild(body);
-    return { frame, body };
+    zoomed.appendChild(body);
+    frame.appendChild(zoomed);
+    return { frame, zoomed, body };
   }
 
-  // Windows move by their caption.
+  // Windows move by their caption, under a mouse, a pen or a finger.
   function makeDraggable(frame, caption) {
-    caption.addEventListener('mousedown', function (e) {
+    caption.addEventListener('pointerdown', function (e) {
       if (e.button !== 0 || e.target.classList.contains('kv-close')) return;
       e.preventDefault();
       const startX = e.clientX, startY = e.clientY;
       const left = frame.offsetLeft, top = frame.offsetTop;
+      const pointer = e.pointerId;
+      caption.setPointerCapture(pointer);
       function move(m) {
+        if (m.pointerId !== pointer) return;
         frame.dataset.moved = '1';
         frame.style.left = (left + m.clientX - startX) + 'px';
         frame.style.top = (top + m.clientY - startY) + 'px';
       }
-      function up() {
-        document.removeEventListener('mousemove', move, true);
-        document.removeEventListener('mouseup', up, true);
+      function up(m) {
+        if (m.pointerId !== pointer) return;
+        caption.removeEventListener('pointermove', move);
+        caption.removeEventListener('pointerup', up);
+        caption.removeEventListener('pointercancel', up);
       }
-      document.addEventListener('mousemove', move, true);
-      document.addEventListener('mouseup', up, true);
+      caption.addEventListener('pointermove', move);
+      caption.addEventListener('pointerup', up);
+      caption.addEventListener('pointercancel', up);
     });
   }
 
@@ -102,13 +111,37 @@
     frame.style.top = Math.max(0, Math.round(top)) + 'px';
   }
 
-  function place(modal) {
-    if (modal.frame.dataset.moved) return;
+  // Where the screen is touch-first, a window is zoomed so that its buttons
+  // and controls are about 32 CSS pixels high or more: a box by the ratio of
+  // that to its buttons' 23, a dialog as far as the page has room for, up to
+  // twice. Elsewhere nothing changes.
+  const TOUCH_HEIGHT = 32, BOX_BUTTON_HEIGHT = 23, MARGIN = 8;
+  const coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
+
+  function zoomFor(modal) {
+    modal.zoomed.style.zoom = '';
+    modal.zoomed.style.removeProperty('--kv-zoom');
+    if (!coarse || !coarse.matches) return 1;
     const root = document.documentElement;
-    if (modal.kind === 'dialog' && modal.owned) {
+    const room = Math.min((root.clientWidth - 2 * MARGIN) / modal.frame.offsetWidth,
+      (root.clientHeight - 2 * MARGIN) / modal.frame.offsetHeight);
+    const wanted = modal.kind === 'box' ? TOUCH_HEIGHT / BOX_BUTTON_HEIGHT : 2;
+    const zoom = Math.max(1, Math.min(wanted, room));
+    modal.zoomed.style.zoom = String(zoom);
+    modal.zoomed.style.setProperty('--kv-zoom', String(zoom));
+    return zoom;
+  }
+
+  function place(modal) {
+    const zoom = zoomFor(modal);
+    const root = document.documentElement;
+    if (modal.frame.dataset.moved) {
+      // Moved by the player: kept where it is, on the page.
+      keepOnPage(modal.frame, modal.frame.offsetLeft, modal.frame.offsetTop);
+    } else if (modal.kind === 'dialog' && modal.owned) {
       // The template's position is taken from the owner's client area.
       const client = document.getElementById('kv-client').getBoundingClientRect();
-      keepOnPage(modal.frame, client.left + unitsX(modal.x), client.top + unitsY(modal.y));
+      keepOnPage(modal.frame, client.left + zoom * unitsX(modal.x), client.top + zoom * unitsY(modal.y));
     } else {
       keepOnPage(modal.frame, (root.clientWidth - modal.frame.offsetWidth) / 2,
         (root.clientHeight - modal.frame.offsetHeight) / 2);
@@ -185,7 +218,7 @@
     }
     parts.body.appendChild(buttons);
     const box = {
-      kind: 'box', serial, caption, text, frame: parts.frame, layer: makeLayer(), stops, hasCancel,
+      kind: 'box', serial, caption, text, frame: parts.frame, zoomed: parts.zoomed, layer: makeLayer(), stops, hasCancel,
       answer,
       key: function (e) {
         if (e.key === 'Enter') {
@@ -233,6 +266,7 @@
     parts.body.style.width = unitsX(width) + 'px';
     parts.body.style.height = unitsY(height) + 'px';
     d.frame = parts.frame;
+    d.zoomed = parts.zoomed;
     d.body = parts.body;
     d.key = function (e) { dialogKey(d, e); };
     dialogs.set(serial, d);

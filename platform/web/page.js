@@ -126,6 +126,8 @@ var KolvanePage = (function () {
   page.startup = function () {
     readQuery();
     checkStorage();
+    document.getElementById('kv-busy').setAttribute('aria-label',
+      page.LANGUAGES.map(function (language) { return page.TEXTS[language].busy; }).join(' / '));
     canvas = document.getElementById('kv-screen');
     context = canvas.getContext('2d', { alpha: false });
     page.menuInstall();
@@ -248,10 +250,44 @@ var KolvanePage = (function () {
     HEAP32[(pointer >> 2) + 1] = screen.height | 0;
   };
 
-  // The client area is the viewport below the menu bar.
-  function clientSize() {
+  // The client area: the largest box of the default client's proportions
+  // (640 x 440) in whole CSS pixels that fits the page below the menu bar,
+  // centred, the rest black. The game's client size is that box in device
+  // pixels, so that the game draws at the screen's own resolution and the
+  // canvas lies on the screen one pixel to a pixel (a box of fractional CSS
+  // pixels would be resampled, at any whole device pixel ratio).
+  const CLIENT_WIDTH = 640, CLIENT_HEIGHT = 440;
+  function clientLayout() {
     const root = document.documentElement;
-    return [Math.max(1, root.clientWidth), Math.max(1, root.clientHeight - page.menuBarHeight())];
+    const scale = window.devicePixelRatio || 1;
+    const top = page.menuBarBottom();
+    const areaWidth = root.clientWidth, areaHeight = Math.max(0, Math.floor(root.clientHeight - top));
+    const cssWidth = Math.max(1, Math.min(areaWidth, Math.floor(areaHeight * CLIENT_WIDTH / CLIENT_HEIGHT)));
+    const cssHeight = Math.max(1, Math.min(areaHeight, Math.round(cssWidth * CLIENT_HEIGHT / CLIENT_WIDTH)));
+    return {
+      width: Math.max(1, Math.round(cssWidth * scale)), height: Math.max(1, Math.round(cssHeight * scale)),
+      cssWidth, cssHeight, top,
+      left: Math.floor((areaWidth - cssWidth) / 2), offset: Math.floor((areaHeight - cssHeight) / 2),
+    };
+  }
+
+  function clientSize() {
+    const l = clientLayout();
+    return [l.width, l.height];
+  }
+
+  // Puts the canvas where the layout says; the game hears of a new size
+  // through the queue and draws its next picture at it.
+  // The client area is the box itself, which clips the canvas' bitmap.
+  function placeClient(l) {
+    const client = document.getElementById('kv-client');
+    client.style.left = l.left + 'px';
+    client.style.top = l.top + l.offset + 'px';
+    client.style.width = l.cssWidth + 'px';
+    client.style.height = l.cssHeight + 'px';
+    const scale = window.devicePixelRatio || 1;
+    canvas.style.width = canvas.width / scale + 'px';
+    canvas.style.height = canvas.height / scale + 'px';
   }
 
   page.clientSize = function (pointer) {
@@ -299,15 +335,21 @@ var KolvanePage = (function () {
   // The canvas keeps its bitmap while the picture fits in it and fills at
   // least half of it: a new bitmap costs the browser more than a whole redraw
   // (8 ms at 1920 x 1320, every step of a drag). The picture is in its
-  // top-left corner at one bitmap pixel per CSS pixel; the rest of the bitmap
-  // is black and lies beyond the client area, which clips it.
+  // top-left corner at one bitmap pixel per device pixel; the rest of the
+  // bitmap is black and lies beyond the client area, which clips it.
   let pictureWidth = 0, pictureHeight = 0;
 
-  // True when the whole picture must go on the canvas again.
+  // The bitmap's CSS size is whole pixels (with a whole number of device
+  // pixels per CSS pixel, the bitmap is a multiple of it), or the browser
+  // would resample it: a bitmap made for another ratio is made anew. True
+  // when the whole picture must go on the canvas again.
   function fitCanvas(width, height) {
     if (width === pictureWidth && height === pictureHeight) return false;
+    const scale = window.devicePixelRatio || 1;
+    const step = Number.isInteger(scale) ? scale : 1;
     const fits = width <= canvas.width && height <= canvas.height &&
-      2 * width * height >= canvas.width * canvas.height;
+      2 * width * height >= canvas.width * canvas.height &&
+      canvas.width % step === 0 && canvas.height % step === 0;
     if (fits) {
       // Where the last picture reached beyond this one.
       context.fillStyle = '#000';
@@ -315,10 +357,10 @@ var KolvanePage = (function () {
       if (pictureHeight > height) context.fillRect(0, height, pictureWidth, pictureHeight - height);
     } else {
       // Room for a window dragged a little bigger; a new bitmap is black.
-      canvas.width = width + (width >> 4);
-      canvas.height = height + (height >> 4);
-      canvas.style.width = canvas.width + 'px';
-      canvas.style.height = canvas.height + 'px';
+      canvas.width = width + Math.ceil((width >> 4) / step) * step;
+      canvas.height = height + Math.ceil((height >> 4) / step) * step;
+      canvas.style.width = canvas.width / scale + 'px';
+      canvas.style.height = canvas.height / scale + 'px';
     }
     pictureWidth = width;
     pictureHeight = height;
@@ -356,7 +398,33 @@ var KolvanePage = (function () {
 
   page.setVisibleTexts = function (json) { visibleTexts = JSON.parse(json); };
 
-  page.setCursor = function (wait) { document.body.classList.toggle('kv-wait', !!wait); };
+  // The hourglass: the cursor over the page, and on a screen without one (or
+  // under a finger) the sign at the end of the menu bar (index.html).
+  let waits = 0;
+  page.setCursor = function (wait) {
+    if (wait && !document.body.classList.contains('kv-wait')) ++waits;
+    document.body.classList.toggle('kv-wait', !!wait);
+  };
+
+  // Wakes the game once the browser has drawn a frame (a task after the
+  // frame's callbacks runs after its drawing). A hidden page draws nothing
+  // and is not waited for; one whose frames stop (a frame scrolled out of
+  // sight) is waited for at most RENDER_WAIT_MS.
+  const RENDER_WAIT_MS = 1000;
+  page.renderOnce = function (wakeUp) {
+    if (document.visibilityState === 'hidden') {
+      wakeUp();
+      return;
+    }
+    let woken = false;
+    const wake = function () {
+      if (woken) return;
+      woken = true;
+      wakeUp();
+    };
+    requestAnimationFrame(function () { setTimeout(wake, 0); });
+    setTimeout(wake, RENDER_WAIT_MS);
+  };
 
   // ------------------------------------------------------------ input
 
@@ -430,9 +498,11 @@ var KolvanePage = (function () {
     return flags;
   }
 
+  // The pointer in the canvas' own (device) pixels.
   function clientPoint(e) {
     const r = canvas.getBoundingClientRect();
-    const x = Math.floor(e.clientX - r.left), y = Math.floor(e.clientY - r.top);
+    const x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
+    const y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
     return ((y & 0xFFFF) << 16) | (x & 0xFFFF);
   }
 
@@ -482,53 +552,188 @@ var KolvanePage = (function () {
     }
   }
 
-  function onMouseMove(e) {
-    if (!windowTakesInput() || page.menuOpen()) return;
-    pushMerged(EV_MOUSE, WM_MOUSEMOVE, mouseFlags(e), clientPoint(e));
+  // ------------------------------------------------------------ pointer input
+
+  // Mouse, pen and touch all come as Pointer Events and reach the game as the
+  // classic window's mouse messages:
+  // - a mouse as it is: its moves, both buttons, and a second press of a
+  //   button within the double-click time and box of the first as a double
+  //   click (the pointer events carry no click count);
+  // - a finger, or a pen's tip: the cursor frame follows it while it is down;
+  //   lifted before LONG_PRESS_MS without straying more than TAP_SLOP CSS
+  //   pixels it is a left click there, held that long a right click there
+  //   (with a short vibration), and a press that strayed, or that a second
+  //   finger joined, is no click at all;
+  // - a pen's barrel button is the right button at once.
+  // A lifted finger takes the cursor frame with it (a move off the board): no
+  // pointer rests over the board, so a frame left behind would mark a square
+  // nobody points at. A pen that hovers moves the frame as a mouse does.
+  const DOUBLE_CLICK_MS = 500, DOUBLE_CLICK_BOX = 2; // Windows' defaults: 500 ms, 4 x 4 pixels
+  const LONG_PRESS_MS = 500, TAP_SLOP = 10, LONG_PRESS_VIBRATION_MS = 15;
+  const MK_LBUTTON = 0x1, MK_RBUTTON = 0x2;
+  const OFF_BOARD = 0; // client point (0, 0): no square
+
+  let lastPress = null; // { button, time, x, y, second } of the mouse's last press
+  let press = null;     // the finger or pen tip down: { id, x, y, point, timer, long, lost }
+  let touching = false; // the last pointer down was a finger or a pen
+
+  function sendMouse(message, flags, point) { push(EV_MOUSE, message, flags, point); }
+
+  function moveTo(point, flags) { pushMerged(EV_MOUSE, WM_MOUSEMOVE, flags, point); }
+
+  function markTouching(yes) {
+    if (touching === yes) return;
+    touching = yes;
+    document.body.classList.toggle('kv-touching', yes);
   }
 
-  function onMouseDown(e) {
+  function mouseButton(e, down) {
+    if (e.button !== 0 && e.button !== 2) return;
+    const left = e.button === 0;
+    let message = down ? (left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN) : (left ? WM_LBUTTONUP : WM_RBUTTONUP);
+    if (down) {
+      const last = lastPress;
+      const second = !!last && !last.second && last.button === e.button &&
+        e.timeStamp - last.time <= DOUBLE_CLICK_MS &&
+        Math.abs(e.clientX - last.x) <= DOUBLE_CLICK_BOX && Math.abs(e.clientY - last.y) <= DOUBLE_CLICK_BOX;
+      if (second) message = left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK;
+      lastPress = { button: e.button, time: e.timeStamp, x: e.clientX, y: e.clientY, second };
+    }
+    sendMouse(message, mouseFlags(e), clientPoint(e));
+  }
+
+  function cancelPress() {
+    if (!press) return;
+    clearTimeout(press.timer);
+    press.lost = true;
+  }
+
+  function longPress() {
+    if (!press || press.lost || !windowTakesInput()) return;
+    press.long = true;
+    sendMouse(WM_RBUTTONDOWN, MK_RBUTTON, press.point);
+    try {
+      if (navigator.vibrate) navigator.vibrate(LONG_PRESS_VIBRATION_MS);
+    } catch (e) {
+      // no vibration here
+    }
+  }
+
+  function onPointerDown(e) {
+    if (!windowTakesInput()) return;
+    if (e.pointerType === 'mouse') {
+      markTouching(false);
+      mouseButton(e, true);
+      return;
+    }
+    markTouching(true);
+    // The page's own gestures (selection, callout, the mouse events it would
+    // make up) stay out of the game's way.
     e.preventDefault();
-    if (!windowTakesInput()) return;
-    // The classic window's second press of a quick pair is a double click.
-    const second = e.detail > 1 && e.detail % 2 === 0;
-    let message = 0;
-    if (e.button === 0) message = second ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
-    else if (e.button === 2) message = second ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
-    if (message) push(EV_MOUSE, message, mouseFlags(e), clientPoint(e));
+    if (press && press.id !== e.pointerId) {
+      cancelPress(); // a second finger: no click
+      return;
+    }
+    if (e.pointerType === 'pen' && e.button === 2) {
+      sendMouse(WM_RBUTTONDOWN, MK_RBUTTON, clientPoint(e));
+      return;
+    }
+    if (e.button !== 0) return;
+    const point = clientPoint(e);
+    press = { id: e.pointerId, x: e.clientX, y: e.clientY, point, long: false, lost: false, timer: 0 };
+    press.timer = setTimeout(longPress, LONG_PRESS_MS);
+    moveTo(point, MK_LBUTTON);
   }
 
-  function onMouseUp(e) {
-    if (!windowTakesInput()) return;
-    let message = 0;
-    if (e.button === 0) message = WM_LBUTTONUP;
-    else if (e.button === 2) message = WM_RBUTTONUP;
-    if (message) push(EV_MOUSE, message, mouseFlags(e), clientPoint(e));
+  function onPointerMove(e) {
+    if (!windowTakesInput() || page.menuOpen()) return;
+    if (e.pointerType === 'mouse') {
+      // Another button pressed or released while one is held comes as a move.
+      if (e.button >= 0) mouseButton(e, (e.buttons & (e.button === 0 ? 1 : e.button === 2 ? 2 : 0)) !== 0);
+      else moveTo(clientPoint(e), mouseFlags(e));
+      return;
+    }
+    if (press && press.id === e.pointerId) {
+      if (Math.hypot(e.clientX - press.x, e.clientY - press.y) > TAP_SLOP) cancelPress();
+      if (!press.long) moveTo(clientPoint(e), MK_LBUTTON);
+      return;
+    }
+    if (!press) moveTo(clientPoint(e), mouseFlags(e)); // a pen hovering
   }
 
+  function onPointerUp(e) {
+    if (e.pointerType === 'mouse') {
+      if (windowTakesInput()) mouseButton(e, false);
+      return;
+    }
+    if (e.pointerType === 'pen' && e.button === 2) {
+      if (windowTakesInput()) sendMouse(WM_RBUTTONUP, 0, clientPoint(e));
+      return;
+    }
+    if (!press || press.id !== e.pointerId) return;
+    const done = press;
+    press = null;
+    clearTimeout(done.timer);
+    if (!windowTakesInput()) return;
+    if (done.long) {
+      sendMouse(WM_RBUTTONUP, 0, done.point);
+    } else if (!done.lost && e.type === 'pointerup') {
+      sendMouse(WM_LBUTTONDOWN, MK_LBUTTON, done.point);
+      sendMouse(WM_LBUTTONUP, 0, done.point);
+    }
+    if (e.pointerType === 'touch') moveTo(OFF_BOARD, 0);
+  }
+
+  // A pen that leaves the screen's range takes the frame along as a finger does.
+  function onPointerLeave(e) {
+    if (e.pointerType === 'pen' && !press && windowTakesInput()) moveTo(OFF_BOARD, 0);
+  }
+
+  // A new viewport, a turned screen, another zoom (device pixel ratio) or a
+  // menu bar that wraps: a new layout, and a size for the game when it
+  // changed.
   let lastSize = [0, 0];
   function onResize() {
     if (ended) return;
-    const size = clientSize();
-    if (size[0] === lastSize[0] && size[1] === lastSize[1]) return;
-    lastSize = size;
-    page.closeAllMenus();
-    pushMerged(EV_SIZE, size[0], size[1], 0);
+    const l = clientLayout();
+    placeClient(l);
     page.modalPlace();
+    if (l.width === lastSize[0] && l.height === lastSize[1]) return;
+    lastSize = [l.width, l.height];
+    page.closeAllMenus();
+    pushMerged(EV_SIZE, l.width, l.height, 0);
+  }
+
+  // A zoom changes the ratio without a resize in some browsers; the query
+  // for the ratio in force says when it no longer holds.
+  function watchScale() {
+    if (!window.matchMedia) return;
+    matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)').addEventListener('change', function () {
+      onResize();
+      watchScale();
+    }, { once: true });
   }
 
   function installInput() {
     document.addEventListener('keydown', onKeyDown, true);
     document.addEventListener('keyup', onKeyUp, true);
-    canvas.addEventListener('mousemove', onMouseMove);
-    canvas.addEventListener('mousedown', onMouseDown);
-    canvas.addEventListener('mouseup', onMouseUp);
+    canvas.addEventListener('pointerdown', onPointerDown);
+    canvas.addEventListener('pointermove', onPointerMove);
+    canvas.addEventListener('pointerup', onPointerUp);
+    canvas.addEventListener('pointercancel', onPointerUp);
+    canvas.addEventListener('pointerleave', onPointerLeave);
+    // No mouse button press selects or drags anything on the page.
+    canvas.addEventListener('mousedown', function (e) { e.preventDefault(); });
     // The right button marks squares; the page's own menu never opens.
     document.addEventListener('contextmenu', function (e) {
       if (!(e.target instanceof HTMLInputElement)) e.preventDefault();
     });
     window.addEventListener('resize', onResize);
-    lastSize = clientSize();
+    watchScale();
+    if (window.ResizeObserver) new ResizeObserver(onResize).observe(document.getElementById('kv-menubar'));
+    const l = clientLayout();
+    placeClient(l);
+    lastSize = [l.width, l.height];
     // Closing or leaving the page closes the window, which saves the settings.
     window.addEventListener('pagehide', function () {
       if (windowShown && !windowGone) push(EV_CLOSE, 0, 0, 0);
@@ -558,6 +763,7 @@ var KolvanePage = (function () {
       textBoxes: visibleTexts.map(function (t) { return { text: t.text, left: t.left, top: t.top, right: t.right, bottom: t.bottom, whole: t.whole }; }),
       timerMessages: timerMessages,
       keys: keysSent.slice(),
+      waits: waits,
       presents: presents,
       putPixels: putPixels,
       memory: typeof HEAPU8 !== 'undefined' && HEAPU8 ? HEAPU8.buffer.byteLength : 0,

@@ -4,20 +4,28 @@
 // the game's side: the one window and its message loop, the pixel buffers,
 // and the modal loops of boxes and dialogs.
 //
-// Every browser event (mouse, keys, resize, menu and dialog clicks, closing
-// the page) goes into the page's queue; timers only mark themselves due. The
-// message loop and every nested modal loop take from that queue, dispatch
-// through the window procedure and, when nothing is left, show the window's
-// pixels on the canvas and sleep (asyncify) until the page wakes them. So
-// there is one C++ stack, nested loops nest as the game expects, and the page
-// never calls into the game while it runs.
+// Every browser event (mouse, pen and touch, keys, resize, menu and dialog
+// clicks, closing the page) goes into the page's queue; timers only mark
+// themselves due. The message loop and every nested modal loop take from that
+// queue, dispatch through the window procedure and, when nothing is left,
+// show the window's pixels on the canvas and sleep (asyncify) until the page
+// wakes them. So there is one C++ stack, nested loops nest as the game
+// expects, and the page never calls into the game while it runs. The one
+// other sleep is the wait cursor's: the browser draws it before the search.
+//
+// Touch and pen have no messages of their own: the page turns a tap into a
+// left click, a long press into a right click, and takes the cursor frame off
+// the board when the finger lifts (page.js says how).
 //
 // Pixels: every drawing call but text goes through platform/raster into
 // raster stores; text is drawn by the canvas into the same stores. The pixels
 // are kept in the canvas' own byte order, so that what the window shows goes
 // on the canvas straight from the store (the window's own, or the surface's
-// that it shows), one canvas pixel per CSS pixel, the size of the page below
-// the menu bar; only the box drawn since the last time goes again.
+// that it shows), one store pixel per device pixel; only the box drawn since
+// the last time goes again. The client size is the page's chosen client box
+// (the default client's proportions, as large as fits below the menu bar) in
+// device pixels, so the game draws at the screen's own resolution, and
+// pointer positions come in the same pixels.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -101,6 +109,10 @@ EM_JS(void, WebSetTimer, (unsigned id, unsigned milliseconds), {
 });
 EM_JS(void, WebKillTimer, (unsigned id), { KolvanePage.killTimer(id); });
 EM_JS(void, WebSetCursor, (int wait), { KolvanePage.setCursor(wait); });
+// Sleeps until the browser has drawn a frame.
+EM_JS(void, WebRenderOnce, (), {
+    return Asyncify.handleSleep(function(wakeUp) { KolvanePage.renderOnce(wakeUp); });
+});
 EM_JS(void, WebClientOrigin, (int* point), { KolvanePage.clientOrigin(point); });
 EM_JS(void, WebTextExtent, (const char* face, int cellHeight, int averageWidth, const char* text, int* size), {
     KolvanePage.textExtent(UTF8ToString(face), cellHeight, averageWidth, UTF8ToString(text), size);
@@ -687,7 +699,18 @@ std::uint32_t PlatformTickCount()
 
 // ---------------------------------------------------------------- pointer
 
-void PlatformSetCursor(int cursorId) { WebSetCursor(cursorId == CURSOR_WAIT ? 1 : 0); }
+void PlatformSetCursor(int cursorId)
+{
+    const bool wait = cursorId == CURSOR_WAIT;
+    WebSetCursor(wait ? 1 : 0);
+    // The hourglass comes before a search, which holds the page's one thread
+    // until it ends: the browser draws it (and the picture as it stands)
+    // first, or nobody would see it.
+    if (wait && Live(mainWindow.get())) {
+        Present();
+        WebRenderOnce();
+    }
+}
 
 void PlatformClientToScreen(WindowHandle window, PlatformPoint* point)
 {

@@ -2,7 +2,8 @@
 // nothing missing, the manifest's icons are the game's pixel art at whole
 // multiples, and the service worker plays the game with the host gone and
 // takes a rebuilt site with a new build name at the next load. The site is
-// served from a folder below the host's root, as many static hosts do.
+// served from a folder below the host's root, as many static hosts do; the
+// phone is emulated.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -11,7 +12,8 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  clickSquare, launchBrowser, readBoard, setLanguages, SITE, startServer, waitFor, withProblems,
+  FIREFOX, launchBrowser, newPage, OFF_BOARD, PHONE, picturePoint, readBoard, setLanguages, SITE, startServer,
+  tapSquare, waitFor, withProblems,
 } from './support.mjs';
 
 const PREFIX = '/games/kolvane/';
@@ -52,20 +54,31 @@ async function shown(page) {
 // The names of the caches the page's origin holds.
 const cacheNames = page => page.evaluate(() => caches.keys());
 
-test('the page installs, plays with the host gone, and takes a rebuilt site at the next load', async () => {
-  let server = await startServer(folder, { prefix: PREFIX });
-  // Chromium answers the installability check only outside incognito
-  // contexts, so this page is in the browser's own (its profile is new).
+test("Chromium's installability check finds nothing missing", { skip: FIREFOX && 'a check of Chromium\'s own' }, async () => {
+  const server = await startServer(SITE, { prefix: PREFIX });
+  // Chromium answers the check only outside incognito contexts, so this page
+  // is in the browser's own (its profile is new).
   const page = withProblems(await browser.newPage());
   await setLanguages(page, ['ja-JP', 'ja']);
-  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-  await page.goto(server.url + '?tick=2');
+  await page.setViewport(PHONE);
+  await page.goto(server.url);
   await shown(page);
   const cdp = await page.createCDPSession();
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors, []);
   const { url: manifestUrl } = await cdp.send('Page.getAppManifest');
   assert.equal(manifestUrl, server.url + 'manifest.webmanifest');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+  await server.close();
+});
+
+test('the icons are the pixel art; the page plays with the host gone, and takes a rebuilt site at the next load', async () => {
+  let server = await startServer(folder, { prefix: PREFIX });
+  const page = await newPage(browser);
+  await page.setViewport(PHONE);
+  await page.goto(server.url + '?tick=2');
+  await shown(page);
 
   // Each icon repeats every pixel of the game's 32 x 32 icon size / 32 times.
   const icons = await page.evaluate(async () => {
@@ -105,9 +118,9 @@ test('the page installs, plays with the host gone, and takes a rebuilt site at t
   await page.reload();
   await shown(page);
   assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the worker serves the page');
-  await page.touchscreen.tap(5, 300); // a game starts,
+  await page.touchscreen.tap(...await picturePoint(page, ...OFF_BOARD)); // a game starts,
   await waitFor(page, () => kolvaneState().texts.includes('次は 1 手目'));
-  await clickSquare(page, 4, 3); // and black's move is made
+  await tapSquare(page, 4, 3); // and black's move is made
   await waitFor(page, () => !kolvaneState().texts.includes('次は 1 手目'));
   assert.equal((await readBoard(page))[2][3], 'X');
 

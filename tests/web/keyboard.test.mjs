@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-  chooseMenu, launchBrowser, moveNumber, openGame, pressBoxButton, pressKey, readBoard, startServer,
+  chooseMenu, FIREFOX, launchBrowser, moveNumber, openGame, pressBoxButton, pressKey, readBoard, startServer,
   state, until, waitFor,
 } from './support.mjs';
 
@@ -28,7 +28,10 @@ function frameColour(page, column, row) {
 
 const DARK_RED = '128,0,0', RED = '255,0,0';
 
-test('a game by keyboard: Enter, arrows, keypad and Space', async () => {
+// The keypad's digits with NumLock on are sent over Chromium's own protocol.
+const ONLY_CHROMIUM = FIREFOX && 'the keypad keys are sent through Chromium\'s protocol';
+
+test('a game by keyboard: Enter, arrows, keypad and Space', { skip: ONLY_CHROMIUM }, async () => {
   // No mine on d3 at tick 2.
   const page = await openGame(browser, server.url, { query: '?tick=2' });
   await page.keyboard.press('Enter'); // starts a game; the cursor comes to (1, 1)
@@ -75,7 +78,7 @@ test('a game by keyboard: Enter, arrows, keypad and Space', async () => {
   assert.deepEqual(page.problems, []);
 });
 
-test("keys reach the game as the desktop's virtual-key codes", async () => {
+test("keys reach the game as the desktop's virtual-key codes", { skip: ONLY_CHROMIUM }, async () => {
   const page = await openGame(browser, server.url);
   const keys = [
     ['KeyA', 0x41], ['Digit7', 0x37], ['Numpad5', 0x0C], ['NumpadAdd', 0x6B], ['NumpadEnter', 0x0D],

@@ -1,12 +1,12 @@
 // The page shows the desktop's picture: the no-game scene equals the
 // headless backend's pixel for pixel outside text, its texts are drawn in
 // the game font, and a resize of the viewport rescales both the picture and
-// the hit testing.
+// the hit testing; a narrow page wraps the menu bar.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-  canvasPixels, clickSquare, differencesOutsideText, headlessPicture, launchBrowser, moveNumber,
+  canvasPixels, clickSquare, differencesOutsideText, fitted, headlessPicture, launchBrowser, moveNumber,
   openGame, pixelAt, readBoard, startServer, state, waitFor,
 } from './support.mjs';
 
@@ -31,7 +31,10 @@ async function assertSameAsHeadless(page) {
 test('the page opens on the no-game scene, the headless picture outside text', async () => {
   const page = await openGame(browser, server.url, { width: 800, height: 600 });
   const { s, canvas } = await assertSameAsHeadless(page);
-  assert.deepEqual(s.client, [800, 600 - 20]);
+  // The largest 640 x 440 box below the 20-pixel menu bar, centred.
+  assert.deepEqual(s.client, [800, 550]);
+  assert.deepEqual(await page.$eval('#kv-client', c => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; }),
+    [0, 20 + 15, 800, 550]);
   assert.deepEqual(s.texts.filter(t => !/^[○Ｘ]$/.test(t)),
     ['★★Kolvane★★', '<騎士級>', ' 2石:人間', ' 2石: CPU', '残り地雷 30']);
   assert.equal(s.texts.filter(t => t === '○').length, 12, 'the revealed centre block');
@@ -57,7 +60,7 @@ test('a resize of the viewport rescales the picture and the hit testing', async 
   const page = await openGame(browser, server.url, { width: 640, height: 460, query: '?tick=2' });
   assert.deepEqual((await state(page)).client, [640, 440]);
   await page.setViewport({ width: 1023, height: 717 });
-  await waitFor(page, () => kolvaneState().canvas.join() === '1023,697');
+  await waitFor(page, () => kolvaneState().canvas.join() === '1013,696');
   await assertSameAsHeadless(page);
 
   // One of black's openings, clicked at the new scale (no mine there at tick 2).
@@ -77,7 +80,7 @@ test('a smaller then larger viewport shows the headless picture again', async ()
   const page = await openGame(browser, server.url, { width: 1300, height: 920 });
   for (const [width, height] of [[700, 500], [517, 373], [1300, 920], [1500, 1040]]) {
     await page.setViewport({ width, height });
-    await waitFor(page, (size) => kolvaneState().canvas.join() === size, width + ',' + (height - 20));
+    await waitFor(page, (size) => kolvaneState().canvas.join() === size, fitted(width, height).join());
     await assertSameAsHeadless(page);
   }
   assert.deepEqual(page.problems, []);
@@ -107,18 +110,18 @@ test('a huge viewport, a small one and the huge one again grow the memory once',
   const start = (await state(page)).memory;
   const huge = async () => {
     await page.setViewport({ width: 4000, height: 3020 });
-    await waitFor(page, () => kolvaneState().canvas.join() === '4000,3000');
+    await waitFor(page, () => kolvaneState().canvas.join() === '4000,2750');
     return (await state(page)).memory;
   };
   const first = await huge();
-  const picture = 4000 * 3000 * 4;
+  const picture = 4000 * 2750 * 4;
   assert.ok(first - start <= 2.5 * picture, 'grew by ' + (first - start) + ' bytes for pictures of ' + picture);
   await page.setViewport({ width: 800, height: 600 });
-  await waitFor(page, () => kolvaneState().canvas.join() === '800,580');
+  await waitFor(page, () => kolvaneState().canvas.join() === '800,550');
   await assertSameAsHeadless(page);
   // The canvas gives its big bitmap back.
   const [bitmapWidth, bitmapHeight] = (await state(page)).bitmap;
-  assert.ok(bitmapWidth * bitmapHeight <= 2 * 800 * 580, 'a bitmap of ' + bitmapWidth + 'x' + bitmapHeight);
+  assert.ok(bitmapWidth * bitmapHeight <= 2 * 800 * 550, 'a bitmap of ' + bitmapWidth + 'x' + bitmapHeight);
   assert.equal(await huge(), first);
   assert.deepEqual(page.problems, []);
 });
@@ -130,14 +133,34 @@ test('a drag of the viewport keeps the canvas bitmap and shows the headless pict
   const bitmap = (await state(page)).bitmap;
   for (const [width, height] of [[996, 716], [990, 700], [1004, 724], [1020, 740], [960, 690]]) {
     await page.setViewport({ width, height });
-    await waitFor(page, (size) => kolvaneState().canvas.join() === size, width + ',' + (height - 20));
+    await waitFor(page, (size) => kolvaneState().canvas.join() === size, fitted(width, height).join());
     assert.deepEqual((await state(page)).bitmap, bitmap, 'at ' + width + 'x' + height);
   }
   await assertSameAsHeadless(page);
   // Beyond what it holds: a new one.
   await page.setViewport({ width: 1300, height: 920 });
-  await waitFor(page, () => kolvaneState().canvas.join() === '1300,900');
+  await waitFor(page, () => kolvaneState().canvas.join() === '1300,894');
   assert.notDeepEqual((await state(page)).bitmap, bitmap);
   await assertSameAsHeadless(page);
+  assert.deepEqual(page.problems, []);
+});
+
+test('a narrow page wraps the menu bar onto a second row, every title within reach', async () => {
+  const page = await openGame(browser, server.url, { width: 180, height: 400 });
+  const titles = await page.$$eval('.kv-menu-title', ts => ts.map(t => { const r = t.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; }));
+  assert.equal(titles.length, 3);
+  for (const [, , right] of titles) assert.ok(right <= 180, 'a title reaches past the page: ' + right);
+  assert.equal(new Set(titles.map(t => t[1])).size, 2, 'two rows: ' + JSON.stringify(titles));
+  const bar = await page.$eval('#kv-menubar', b => b.getBoundingClientRect().bottom);
+  assert.equal(bar, 1 + 2 * 18 + 1);
+  const picture = await page.$eval('#kv-client', c => c.getBoundingClientRect().top);
+  assert.ok(picture >= bar, 'the picture starts below the bar');
+  // 情報, on the second row, opens its menu.
+  await page.click('.kv-menu-title:nth-child(3)');
+  assert.equal((await state(page)).menu.open, 2);
+  // Wide again: one row, and the picture moves up.
+  await page.setViewport({ width: 800, height: 600 });
+  await waitFor(page, () => kolvaneState().canvas.join() === '800,550');
+  assert.equal(await page.$eval('#kv-menubar', b => b.getBoundingClientRect().height), 20);
   assert.deepEqual(page.problems, []);
 });

@@ -46,7 +46,10 @@ test('a setting changed in the dialog survives a reload', async () => {
   s = await openSettings(page);
   assert.equal(control(s, 503).checked, false, 'the dialog starts from the settings again');
   await page.click('[data-id="503"]'); // white: human
-  await page.click('[data-id="505"]', { clickCount: 3 });
+  await page.click('[data-id="505"]');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.up('Control');
   await page.keyboard.type('123'); // two characters at most
   await page.select('[data-id="506"]', '国王');
   await page.keyboard.press('Tab'); // from the field to the list,
@@ -72,7 +75,7 @@ test('a setting changed in the dialog survives a reload', async () => {
   for (const line of ['MINE=12', 'LEVEL=4', 'BLACK=2', 'WHITE=2', 'SOUND=0', 'PASS=1', 'PUTABLE=0'])
     assert.match(text, new RegExp('^' + line + '\\r?$', 'm'));
   // A page cannot be placed or sized on the desktop, but the key is kept.
-  assert.match(text, /^WINDOWSIZE=-?\d+,-?\d+,800,580\r?$/m);
+  assert.match(text, /^WINDOWSIZE=-?\d+,-?\d+,800,550\r?$/m);
   assert.deepEqual(page.problems, []);
 });
 

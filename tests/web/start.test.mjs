@@ -1,11 +1,12 @@
 // A page that cannot start the game says why, in Japanese and in English,
 // instead of staying black: no WebAssembly, no SIMD, a module that cannot be
-// fetched (a page opened as a file, a sandboxed frame, a missing file).
+// fetched (a page opened as a file where the browser forbids it, a sandboxed
+// frame, a missing file).
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launchBrowser, newPage, SITE, startServer, waitFor } from './support.mjs';
+import { FIREFOX, launchBrowser, newPage, SITE, startServer, waitFor } from './support.mjs';
 
 let server, browser;
 before(async () => { server = await startServer(); browser = await launchBrowser(); });
@@ -21,11 +22,15 @@ function failure(frame) {
   }));
 }
 
+// Errors of the page's own scripts, leaving out the refused requests that
+// Firefox reports as errors of the page too.
+const scriptErrors = page => page.problems.filter(p => p.startsWith('page error') &&
+  !/Cross-Origin Request Blocked|downloadable font/.test(p));
+
 const CASES = [
   // [what, how the page is opened, the failure, a word each language's text holds]
   ['no SIMD', { prepare: () => { WebAssembly.validate = () => false; } }, 'noSimd', ['SIMD', 'SIMD']],
   ['no WebAssembly', { prepare: () => { delete window.WebAssembly; } }, 'noWasm', ['WebAssembly', 'WebAssembly']],
-  ['a page opened as a file', { file: true }, 'file', ['http://', 'http://']],
   ['the module missing on the host', {
     prepare: () => {
       const fetch = window.fetch;
@@ -49,10 +54,27 @@ for (const [what, how, expected, words] of CASES) {
     assert.ok(f.texts[1][1].includes(words[1]) && /^[ -~]+$/.test(f.texts[1][1]), f.texts[1][1]);
     // The page itself runs without an error of its own (without WebAssembly
     // the runtime's own check still throws one).
-    if (expected !== 'noWasm') assert.deepEqual(page.problems.filter(p => p.startsWith('page error')), []);
+    if (expected !== 'noWasm') assert.deepEqual(scriptErrors(page), []);
     await page.close();
   });
 }
+
+test('a page opened as a file says so where the browser cannot fetch the game from files', async () => {
+  const page = await newPage(browser);
+  await page.goto('file://' + path.join(SITE, 'index.html'));
+  await waitFor(page, () => window.kolvaneState && (kolvaneState().failure !== null || kolvaneState().shown));
+  const f = await failure(page);
+  if (FIREFOX) {
+    // Firefox lets a page read the files of its own folder: the game plays.
+    assert.deepEqual([f.failure, f.shown], [null, true]);
+  } else {
+    assert.equal(f.failure, 'file');
+    assert.deepEqual(f.texts.map(t => t[0]), ['ja', 'en']);
+    assert.ok(f.texts[0][1].includes('http://') && f.texts[1][1].includes('http://'));
+  }
+  assert.deepEqual(scriptErrors(page), []);
+  await page.close();
+});
 
 test('the page says what is wrong: a frame sandboxed away from its origin', async () => {
   const page = await newPage(browser);
@@ -64,6 +86,6 @@ test('the page says what is wrong: a frame sandboxed away from its origin', asyn
   assert.equal(f.failure, 'sandbox');
   assert.ok(f.visible);
   assert.deepEqual(f.texts.map(t => t[0]), ['ja', 'en']);
-  assert.deepEqual(page.problems.filter(p => p.startsWith('page error')), []);
+  assert.deepEqual(scriptErrors(page), []);
   await page.close();
 });

@@ -2,6 +2,7 @@
 // of 127.0.0.1, Debian's Chromium started headless through puppeteer-core,
 // and ways to read the page as a player sees it (the texts the window shows,
 // the canvas' pixels, the boxes and dialogs) and to act on the board.
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -50,23 +51,34 @@ export function startServer(root = SITE, { prefix = '/', port = 0 } = {}) {
   });
 }
 
-function chromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+// The engine the tests run in: Debian's Chromium, or with
+// KOLVANE_BROWSER=firefox Debian's Firefox ESR (over WebDriver BiDi).
+export const BROWSER = process.env.KOLVANE_BROWSER === 'firefox' ? 'firefox' : 'chromium';
+export const FIREFOX = BROWSER === 'firefox';
+
+function program(name, variable) {
+  if (process.env[variable]) return process.env[variable];
   for (const dir of (process.env.PATH || '').split(':')) {
-    const file = path.join(dir, 'chromium');
+    const file = path.join(dir, name);
     if (dir && fs.existsSync(file)) return file;
   }
-  throw new Error('no chromium on PATH (or set CHROMIUM)');
+  throw new Error('no ' + name + ' on PATH (or set ' + variable + ')');
 }
 
 // A fresh profile each time, so that storage starts empty.
 export async function launchBrowser(extra = {}) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kolvane-chromium-'));
-  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--disable-quic', '--disable-dev-shm-usage',
-    '--user-data-dir=' + profile];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch(Object.assign({ executablePath: chromium(), headless: true, args }, extra));
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kolvane-' + BROWSER + '-'));
+  let options;
+  if (FIREFOX) {
+    options = { browser: 'firefox', executablePath: program('firefox-esr', 'FIREFOX'), headless: true, userDataDir: profile };
+  } else {
+    const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--disable-quic', '--disable-dev-shm-usage',
+      '--user-data-dir=' + profile];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    options = { executablePath: program('chromium', 'CHROMIUM'), headless: true, args };
+  }
+  const browser = await puppeteer.launch(Object.assign(options, extra));
   const close = browser.close.bind(browser);
   browser.close = async function () {
     await close();
@@ -105,9 +117,23 @@ export async function newPage(browser, { languages = ['ja-JP', 'ja'] } = {}) {
   return page;
 }
 
-export async function openGame(browser, url, { width = 800, height = 600, query = '', page = null } = {}) {
+// Phones and a tablet as the browser emulates them: CSS size, device pixels
+// per CSS pixel, a touch screen.
+export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+export const PHONE_LANDSCAPE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+export const TABLET = { width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+// The picture's size on a desktop page of width x height CSS pixels (one
+// device pixel each) under a menu bar of one row: the largest 640 x 440 box
+// that fits.
+export function fitted(width, height, bar = 20) {
+  const w = Math.min(width, Math.floor((height - bar) * 640 / 440));
+  return [w, Math.min(height - bar, Math.round(w * 440 / 640))];
+}
+
+export async function openGame(browser, url, { width = 800, height = 600, viewport = null, query = '', page = null } = {}) {
   page = page || await newPage(browser);
-  await page.setViewport({ width, height });
+  await page.setViewport(viewport || { width, height });
   await page.goto(url + query);
   await page.waitForFunction(() => window.kolvaneState && kolvaneState().shown && kolvaneState().presents > 0);
   return page;
@@ -140,6 +166,74 @@ export async function waitForText(page, text) {
   await waitFor(page, (t) => kolvaneState().texts.includes(t), text);
 }
 
+// Something new on the page: a box, other texts, or two more ticks.
+function waitForChange(page, s) {
+  return waitFor(page, (texts, ticks) => {
+    const now = kolvaneState();
+    return now.box !== null || now.texts.join('|') !== texts || now.timerMessages >= ticks;
+  }, s.texts.join('|'), s.timerMessages + 2);
+}
+
+const RESULT = /^(?:[黒白]の \d+ 石勝ちです|引き分けです)$/;
+
+// Plays black in a running game with the legal squares shown (in cyan)
+// until the result box, answering every box on the way: move(column, row)
+// plays a square, answer() presses a box's OK. Checks that the passes and the
+// result are told as they should be and that the result agrees with the
+// final count, and returns the number of black's moves.
+export async function playToTheEnd(page, { move, answer }) {
+  const passes = [];
+  let result = null, blackMoves = 0;
+  for (let step = 0; step < 2000 && !result; ++step) {
+    const s = await state(page);
+    if (s.box) {
+      assert.equal(s.box.caption, '情報');
+      if (RESULT.test(s.box.text)) result = s.box.text;
+      else passes.push(s.box.text);
+      await answer();
+      await waitFor(page, () => kolvaneState().box === null);
+      continue;
+    }
+    if (s.texts.includes('黒番です')) {
+      const legal = [];
+      (await readBoard(page)).forEach((line, r) => {
+        for (let c = 0; c < 8; ++c) if (line[c] === '+') legal.push([c + 1, r + 1]);
+      });
+      if (legal.length) {
+        // The first legal square in reading order; a move asked for during
+        // an explosion waits for its end.
+        await move(legal[0][0], legal[0][1]);
+        const moved = moveNumber(s);
+        await waitForChange(page, s);
+        if (moveNumber(await state(page)) > moved) ++blackMoves;
+        continue;
+      }
+    }
+    await waitForChange(page, s);
+  }
+  assert.ok(result, 'the game ended with a result box');
+  for (const p of passes) assert.match(p, /^[黒白]はパスです$/);
+  const s = await state(page);
+  assert.equal(moveNumber(s), -1, 'the panel says the game is over');
+  assert.ok(blackMoves > 10, 'black moved ' + blackMoves + ' times');
+  // Every move clicked or chosen played the click, a mine the explosion.
+  const rates = s.sounds.started;
+  assert.ok(rates.filter(r => r === 44100).length > 20, 'put sounds: ' + rates.length);
+  assert.ok(rates.includes(8000), 'at least one mine went off');
+  // The final count agrees with the result (a wipe-out counts as 64).
+  const counts = s.texts.map(t => /^ ?(\d+)石:/.exec(t)).filter(Boolean).map(m => Number(m[1]));
+  assert.equal(counts.length, 2);
+  const m = /^([黒白])の (\d+) 石勝ちです$/.exec(result);
+  const margin = counts[0] === 0 || counts[1] === 0 ? 64 : Math.abs(counts[0] - counts[1]);
+  if (m) {
+    assert.equal(m[1], counts[0] > counts[1] ? '黒' : '白');
+    assert.equal(Number(m[2]), margin);
+  } else {
+    assert.equal(counts[0], counts[1]);
+  }
+  return blackMoves;
+}
+
 // "次は 5 手目" gives 5; 0 before a game, -1 after one.
 export function moveNumber(s) {
   if (s.texts.includes('終局です')) return -1;
@@ -156,18 +250,44 @@ export function clientPoint(s, x, y) {
   return [Math.trunc((x * s.canvas[0]) / 640), Math.trunc((y * s.canvas[1]) / 440)];
 }
 
-// The page point of a square's centre (the canvas sits below the menu bar).
-export async function squarePoint(page, column, row, s = null) {
-  s = s || await state(page);
-  const [x, y] = clientPoint(s, 40 * column + 30, 40 * row + 40);
-  const top = await page.evaluate(() => document.getElementById('kv-screen').getBoundingClientRect().top);
-  return [x, y + top];
+// The page point (CSS pixels) of a logical point: the middle of the canvas
+// pixel the game puts it on (the canvas holds device pixels; the client area
+// is centred below the menu bar).
+export async function picturePoint(page, x, y) {
+  return page.evaluate((x, y) => {
+    const c = document.getElementById('kv-screen');
+    const r = c.getBoundingClientRect();
+    const [width, height] = kolvaneState().canvas; // the picture, at the bitmap's top left
+    const px = Math.trunc((x * width) / 640), py = Math.trunc((y * height) / 440);
+    return [r.left + (px + 0.5) * r.width / c.width, r.top + (py + 0.5) * r.height / c.height];
+  }, x, y);
+}
+
+// The page point of a square's centre.
+export function squarePoint(page, column, row) {
+  return picturePoint(page, 40 * column + 30, 40 * row + 40);
 }
 
 export async function clickSquare(page, column, row, button = 'left') {
   const [x, y] = await squarePoint(page, column, row);
   await page.mouse.move(x, y);
   await page.mouse.click(x, y, { button });
+}
+
+export async function tapSquare(page, column, row) {
+  const [x, y] = await squarePoint(page, column, row);
+  await page.touchscreen.tap(x, y);
+}
+
+// A point of the picture off the board (a click there starts a game).
+export const OFF_BOARD = [20, 220];
+
+// A finger held on a point until done() holds (the page's long press has
+// answered), then lifted.
+export async function longPress(page, x, y, done, what = 'the long press') {
+  await page.touchscreen.touchStart(x, y);
+  await until(done, what);
+  await page.touchscreen.touchEnd();
 }
 
 // The canvas' pixels as RGBA bytes.
@@ -263,18 +383,26 @@ export async function pressKey(page, code, key) {
   await page.cdp.send('Input.dispatchKeyEvent', Object.assign({ type: 'keyUp' }, event));
 }
 
-export async function pressBoxButton(page, label) {
+// A box's button by its label, clicked or (tap true) tapped.
+export async function pressBoxButton(page, label, tap = false) {
   const buttons = await page.$$('.kv-box .kv-button');
   for (const b of buttons) {
     if ((await b.evaluate(e => e.textContent)) === label) {
-      await b.click();
+      await (tap ? b.tap() : b.click());
       return;
     }
   }
   throw new Error('no box button ' + label);
 }
 
-export async function chooseMenu(page, titleIndex, command) {
-  await page.click('.kv-menu-title:nth-child(' + (titleIndex + 1) + ')');
-  await page.click('.kv-item[data-command="' + command + '"]');
+export async function chooseMenu(page, titleIndex, command, tap = false) {
+  const title = '.kv-menu-title:nth-child(' + (titleIndex + 1) + ')';
+  const item = '.kv-item[data-command="' + command + '"]';
+  if (tap) {
+    await page.tap(title);
+    await page.tap(item);
+  } else {
+    await page.click(title);
+    await page.click(item);
+  }
 }

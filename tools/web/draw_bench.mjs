@@ -17,7 +17,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { launchBrowser, newPage, startServer } from '../../tests/web/support.mjs';
+import { fitted, launchBrowser, newPage, startServer } from '../../tests/web/support.mjs';
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 let site = path.resolve(root, 'build-web/site');
@@ -77,7 +77,7 @@ const [firstWidth, firstHeight] = sizes[0];
 await page.setViewport({ width: firstWidth, height: firstHeight + 40 });
 await page.goto(server.url + '?tick=2');
 await page.waitForFunction(() => window.kolvaneState && kolvaneState().shown && kolvaneState().presents > 0);
-const menuBar = await page.evaluate(() => window.innerHeight - kolvaneState().client[1]);
+const menuBar = await page.evaluate(() => document.getElementById('kv-menubar').getBoundingClientRect().bottom);
 // After it: the end (the page has handled the event, the game has drawn).
 await page.evaluate(() => {
   window.addEventListener('resize', () => {
@@ -88,10 +88,12 @@ await page.evaluate(() => {
 await page.mouse.click(5, 300);
 await page.waitForFunction(() => kolvaneState().texts.includes('次は 1 手目'));
 
+// The page below the menu bar becomes width x height; the picture is the
+// largest 640 x 440 box in it.
 async function resize(width, height) {
   await page.setViewport({ width, height: height + menuBar });
-  await page.waitForFunction((w, h) => kolvaneState().canvas.join() === w + ',' + h, { polling: 5 },
-    width, height);
+  await page.waitForFunction((size) => kolvaneState().canvas.join() === size, { polling: 5 },
+    fitted(width, height + menuBar, menuBar).join());
 }
 
 function memory() {

@@ -1,7 +1,9 @@
 // The browser version's page weight and how soon it shows its first picture:
-// the size of every file the page loads, and the time from navigation to the
+// the size of every file the page loads (and of those its service worker
+// keeps besides, for playing offline), and the time from navigation to the
 // first picture on the canvas over several loads in headless Chromium, each
-// in a fresh browser context without a cache.
+// in a fresh browser context without a cache, at a desktop's 800 x 600 and
+// on an emulated phone (390 x 844 CSS pixels, three device pixels each).
 //
 //   node tools/web/page_figures.mjs [SITE [LOADS]]    (defaults: build-web/site, 10)
 //
@@ -10,43 +12,54 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { launchBrowser, startServer } from '../../tests/web/support.mjs';
+import { launchBrowser, PHONE, startServer } from '../../tests/web/support.mjs';
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const site = path.resolve(root, process.argv[2] || 'build-web/site');
 const loads = Number(process.argv[3] || 10);
 const PAGE_FILES = ['index.html', 'kolvane.js', 'kolvane.wasm', 'kolvane-gothic.woff2'];
+const OFFLINE_FILES = ['manifest.webmanifest', 'sw.js', 'icon-192.png', 'icon-512.png'];
 
-let total = 0, totalGzip = 0;
-console.log('file                     bytes   gzip -9');
-for (const name of PAGE_FILES) {
-  const data = fs.readFileSync(path.join(site, name));
-  const gzip = zlib.gzipSync(data, { level: 9 }).length;
-  total += data.length;
-  totalGzip += gzip;
-  console.log(name.padEnd(22) + String(data.length).padStart(8) + String(gzip).padStart(10));
+function weigh(names) {
+  let total = 0, totalGzip = 0;
+  for (const name of names) {
+    const data = fs.readFileSync(path.join(site, name));
+    const gzip = zlib.gzipSync(data, { level: 9 }).length;
+    total += data.length;
+    totalGzip += gzip;
+    console.log(name.padEnd(22) + String(data.length).padStart(8) + String(gzip).padStart(10));
+  }
+  return [total, totalGzip];
 }
-console.log('page'.padEnd(22) + String(total).padStart(8) + String(totalGzip).padStart(10) +
-  '   (' + (total / 1024 / 1024).toFixed(2) + ' MiB)');
+
+const line = (what, [bytes, gzip]) => console.log(what.padEnd(22) + String(bytes).padStart(8) +
+  String(gzip).padStart(10) + '   (' + (bytes / 1024 / 1024).toFixed(2) + ' MiB)');
+console.log('file                     bytes   gzip -9');
+const page = weigh(PAGE_FILES);
+line('page', page);
+const offline = weigh(OFFLINE_FILES);
+line('page and offline', [page[0] + offline[0], page[1] + offline[1]]);
 const licence = fs.statSync(path.join(site, 'kolvane-gothic-LICENSE.txt')).size;
-console.log('(beside it, not loaded: kolvane-gothic-LICENSE.txt, ' + licence + ' bytes)');
+console.log('(beside them, not loaded: kolvane-gothic-LICENSE.txt, ' + licence + ' bytes)');
 
 const server = await startServer(site);
 const browser = await launchBrowser();
-const times = [];
-for (let i = 0; i < loads; ++i) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setCacheEnabled(false);
-  await page.setViewport({ width: 800, height: 600 });
-  await page.goto(server.url);
-  await page.waitForFunction(() => window.kolvaneState && kolvaneState().firstPicture !== null);
-  times.push(await page.evaluate(() => kolvaneState().firstPicture));
-  await context.close();
+for (const [what, viewport] of [['800 x 600', { width: 800, height: 600 }], ['phone', PHONE]]) {
+  const times = [];
+  for (let i = 0; i < loads; ++i) {
+    const context = await browser.createBrowserContext();
+    const tab = await context.newPage();
+    await tab.setCacheEnabled(false);
+    await tab.setViewport(viewport);
+    await tab.goto(server.url);
+    await tab.waitForFunction(() => window.kolvaneState && kolvaneState().firstPicture !== null);
+    times.push(await tab.evaluate(() => kolvaneState().firstPicture));
+    await context.close();
+  }
+  times.sort((a, b) => a - b);
+  const median = times.length % 2 ? times[(times.length - 1) / 2] : (times[times.length / 2 - 1] + times[times.length / 2]) / 2;
+  console.log('first picture after navigation, ' + what + ': median ' + median.toFixed(0) + ' ms, slowest ' +
+    times[times.length - 1].toFixed(0) + ' ms over ' + loads + ' loads (served from 127.0.0.1)');
 }
 await browser.close();
 await server.close();
-times.sort((a, b) => a - b);
-const median = times.length % 2 ? times[(times.length - 1) / 2] : (times[times.length / 2 - 1] + times[times.length / 2]) / 2;
-console.log('first picture after navigation: median ' + median.toFixed(0) + ' ms, slowest ' +
-  times[times.length - 1].toFixed(0) + ' ms over ' + loads + ' loads (served from 127.0.0.1)');

@@ -1,0 +1,271 @@
+// Play on phones and a tablet as the browser emulates them (touch, device
+// pixels): a whole game by taps, marks by a long press, the menu, the
+// dialog and the boxes by taps with targets a finger can hit; the picture
+// fits each screen at its proportions, drawn at device pixels as the headless
+// backend draws it, and follows the screen when it turns; the hourglass shows
+// while the computer thinks.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import {
+  canvasPixels, chooseMenu, differencesOutsideText, FIREFOX, headlessPicture, launchBrowser, longPress,
+  moveNumber, newPage, OFF_BOARD, openGame, PHONE, PHONE_LANDSCAPE, picturePoint, playToTheEnd,
+  pressBoxButton, readBoard, squarePoint, startServer, state, TABLET, tapSquare, until, waitFor, waitTicks,
+} from './support.mjs';
+
+let server, browser;
+before(async () => { server = await startServer(); browser = await launchBrowser(); });
+after(async () => { await browser.close(); await server.close(); });
+
+// A page whose storage starts with the settings given.
+async function openWith(settings, viewport, query = '') {
+  const page = await newPage(browser);
+  // (A document of no origin may come first, where the storage refuses.)
+  if (settings) await page.evaluateOnNewDocument(text => { if (origin !== 'null') localStorage.setItem('KOLVANE.INI', text); }, settings);
+  return openGame(browser, server.url, { page, viewport, query });
+}
+
+async function tapOffBoard(page) {
+  const [x, y] = await picturePoint(page, ...OFF_BOARD);
+  await page.touchscreen.tap(x, y);
+}
+
+test('a whole game against the computer with mines by taps only, on a phone', async () => {
+  const page = await openWith('[KOLVANE]\r\nMINE=12\r\n', PHONE, '?tick=5');
+  await chooseMenu(page, 1, 160, true); // 着手可能点表示
+  await waitFor(page, () => kolvaneState().menu.open < 0 && kolvaneState().menu.bar < 0);
+  await tapOffBoard(page);
+  await waitFor(page, () => kolvaneState().texts.includes('次は 1 手目'));
+  await playToTheEnd(page, {
+    move: (column, row) => tapSquare(page, column, row),
+    answer: () => pressBoxButton(page, 'OK', true),
+  });
+  await tapOffBoard(page);
+  await waitFor(page, () => kolvaneState().texts.includes('★★Kolvane★★'));
+  assert.deepEqual(page.problems, []);
+});
+
+// The colour of the cursor frame's left edge on a square (as the keyboard
+// test reads it), or another colour where the square shows none.
+function frameColour(page, column, row) {
+  return page.evaluate((column, row) => {
+    const c = document.getElementById('kv-screen');
+    const [width, height] = kolvaneState().canvas; // the picture, at the bitmap's top left
+    const x = Math.trunc(((40 * column + 10) * width) / 640) + 1;
+    const y = Math.trunc(((40 * row + 20) * height) / 440) + Math.trunc((20 * height) / 440);
+    const p = c.getContext('2d').getImageData(x, y, 1, 1).data;
+    return p[0] + ',' + p[1] + ',' + p[2];
+  }, column, row);
+}
+const DARK_RED = '128,0,0';
+
+// The mark a square shows: 'Ｘ', '○' or 'none'.
+async function markOn(page, column, row) {
+  const s = await state(page);
+  const cx = Math.trunc(((40 * column + 30) * s.canvas[0]) / 640), cy = Math.trunc(((40 * row + 40) * s.canvas[1]) / 440);
+  return s.textBoxes.filter(b => b.whole && (b.text === 'Ｘ' || b.text === '○') &&
+    b.left <= cx && cx < b.right && b.top <= cy && cy < b.bottom).map(b => b.text).join() || 'none';
+}
+
+test('a long press cycles a mark, a tap moves, a finger that strays does neither; the frame goes with the finger', async () => {
+  const page = await openWith(null, PHONE_LANDSCAPE, '?tick=2');
+  await page.evaluate(() => {
+    window.seen = { vibrations: [], menus: [] };
+    navigator.vibrate = ms => { seen.vibrations.push(ms); return true; };
+    window.addEventListener('contextmenu', e => seen.menus.push(e.defaultPrevented));
+  });
+  // Marks in the no-game state, on an empty square out of the centre block.
+  const [mx, my] = await squarePoint(page, 2, 2);
+  for (const expected of ['Ｘ', '○', 'none'])
+    await longPress(page, mx, my, async () => (await markOn(page, 2, 2)) === expected, expected);
+  assert.deepEqual(await page.evaluate(() => seen.vibrations), [15, 15, 15]);
+
+  await tapOffBoard(page);
+  await waitFor(page, () => kolvaneState().texts.includes('次は 1 手目'));
+  // While the finger is on d3 the frame shows there (d3 is legal: dark red);
+  // held, it marks d3 instead of playing it; lifted, the frame goes.
+  const [x, y] = await squarePoint(page, 4, 3);
+  const next = { none: 'Ｘ', 'Ｘ': '○', '○': 'none' }[await markOn(page, 4, 3)];
+  await longPress(page, x, y, async () => (await frameColour(page, 4, 3)) === DARK_RED &&
+    (await markOn(page, 4, 3)) === next, 'the frame and the next mark on d3');
+  await until(async () => (await frameColour(page, 4, 3)) !== DARK_RED, 'the frame to go');
+  // A finger that strays more than 10 CSS pixels before lifting: no move.
+  await page.touchscreen.touchStart(x, y);
+  await page.touchscreen.touchMove(x + 12, y + 12);
+  await page.touchscreen.touchEnd();
+  await waitTicks(page, 3);
+  assert.equal(moveNumber(await state(page)), 1);
+  assert.equal(await markOn(page, 4, 3), next);
+  // A tap plays the square (a mark does not keep a move off it).
+  await tapSquare(page, 4, 3);
+  await waitFor(page, () => !kolvaneState().texts.includes('次は 1 手目'));
+  assert.equal((await readBoard(page))[2][3], 'X');
+  // No menu of the page's own opened on the way.
+  assert.ok((await page.evaluate(() => seen.menus)).every(Boolean));
+  assert.deepEqual(page.problems, []);
+});
+
+// Whether a finger at a target's middle and 15 CSS pixels above and below it
+// hits the target: a target about 32 pixels high.
+function fingerSized(page, selector) {
+  return page.$$eval(selector, targets => targets.map(t => {
+    const r = t.getBoundingClientRect();
+    const x = r.left + r.width / 2, y = r.top + r.height / 2;
+    return [-15, 0, 15].every(dy => t.contains(document.elementFromPoint(x, y + dy)));
+  }).every(Boolean));
+}
+
+test('the menu, the settings dialog and the boxes by taps, each target about 32 pixels high', async () => {
+  const page = await openWith(null, PHONE, '?tick=2');
+  const checkSizes = !FIREFOX; // Firefox's emulation keeps its pointer fine
+  if (checkSizes) assert.ok(await page.evaluate(() => matchMedia('(pointer: coarse)').matches));
+  if (checkSizes) assert.ok(await fingerSized(page, '.kv-menu-title'), 'menu titles');
+  await page.tap('.kv-menu-title:nth-child(2)');
+  assert.equal((await state(page)).menu.open, 1);
+  if (checkSizes) assert.ok(await fingerSized(page, '.kv-item'), 'menu items');
+  await page.tap('.kv-item[data-command="130"]');
+  await waitFor(page, () => kolvaneState().dialog !== null);
+  if (checkSizes) {
+    for (const id of [1, 2, 501, 502, 503, 504, 505, 506])
+      assert.ok(await fingerSized(page, '.kv-dialog [data-id="' + id + '"]'), 'control ' + id);
+    assert.ok(await fingerSized(page, '.kv-dialog .kv-close'), 'the close box');
+    // The dialog fits the page.
+    const r = await page.$eval('.kv-dialog', d => { const r = d.getBoundingClientRect(); return [r.left, r.right]; });
+    assert.ok(r[0] >= 0 && r[1] <= PHONE.width, JSON.stringify(r));
+  }
+  await page.tap('.kv-dialog [data-id="503"]'); // white: human
+  await page.tap('.kv-dialog [data-id="1"]');
+  await waitFor(page, () => kolvaneState().dialog === null);
+  assert.ok((await state(page)).texts.includes(' 2石:人間'));
+  assert.equal((await state(page)).texts.filter(t => t === ' 2石:人間').length, 2);
+
+  // Two moves, then starting over asks: Cancel keeps the game, OK starts anew.
+  await tapOffBoard(page);
+  await waitFor(page, () => kolvaneState().texts.includes('次は 1 手目'));
+  await tapSquare(page, 4, 3);
+  await waitFor(page, () => kolvaneState().texts.includes('次は 2 手目'));
+  for (const answer of ['キャンセル', 'OK']) {
+    await chooseMenu(page, 0, 110, true);
+    await waitFor(page, () => kolvaneState().box !== null);
+    if (checkSizes) assert.ok(await fingerSized(page, '.kv-box .kv-button'), 'box buttons');
+    await pressBoxButton(page, answer, true);
+    await waitFor(page, () => kolvaneState().box === null);
+  }
+  await waitFor(page, () => kolvaneState().texts.includes('次は 1 手目'));
+  // The about box, closed by its OK.
+  await chooseMenu(page, 2, 150, true);
+  await waitFor(page, () => kolvaneState().dialog !== null);
+  await page.tap('.kv-dialog [data-id="1"]');
+  await waitFor(page, () => kolvaneState().dialog === null);
+  assert.deepEqual(page.problems, []);
+});
+
+// The client box the page must choose: the largest of 640 : 440 in whole CSS
+// pixels below the menu bar, centred, in device pixels.
+async function assertFits(page, viewport) {
+  const s = await state(page);
+  const layout = await page.evaluate(() => {
+    const r = document.getElementById('kv-client').getBoundingClientRect();
+    return { bar: document.getElementById('kv-menubar').getBoundingClientRect().bottom, rect: [r.left, r.top, r.width, r.height] };
+  });
+  const scale = viewport.deviceScaleFactor;
+  const areaWidth = viewport.width, areaHeight = viewport.height - layout.bar;
+  const cssWidth = Math.min(areaWidth, Math.floor(areaHeight * 640 / 440));
+  const cssHeight = Math.min(areaHeight, Math.round(cssWidth * 440 / 640));
+  const width = cssWidth * scale, height = cssHeight * scale;
+  assert.deepEqual(s.canvas, [width, height], 'the picture at ' + JSON.stringify(viewport));
+  assert.deepEqual(s.client, s.canvas);
+  assert.ok(Math.abs(cssWidth * 440 / 640 - cssHeight) <= 0.5, 'proportions ' + cssWidth + ' x ' + cssHeight);
+  assert.deepEqual(layout.rect, [Math.floor((areaWidth - cssWidth) / 2), layout.bar + Math.floor((areaHeight - cssHeight) / 2),
+    cssWidth, cssHeight], 'centred below the menu bar');
+  // What the screen shows is the canvas pixel for pixel: nothing scaled.
+  const screen = await page.screenshot({ encoding: 'base64' });
+  const shown = await page.evaluate(async (png) => {
+    const bytes = Uint8Array.from(atob(png), c => c.charCodeAt(0));
+    const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const c = document.getElementById('kv-screen');
+    const [width, height] = kolvaneState().canvas;
+    const r = document.getElementById('kv-client').getBoundingClientRect();
+    const x = Math.round(r.left * devicePixelRatio), y = Math.round(r.top * devicePixelRatio);
+    const o = new OffscreenCanvas(width, height);
+    o.getContext('2d').drawImage(image, -x, -y);
+    const a = o.getContext('2d').getImageData(0, 0, width, height).data;
+    const b = c.getContext('2d').getImageData(0, 0, width, height).data;
+    let differing = 0;
+    for (let i = 0; i < a.length; i += 4) if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) ++differing;
+    return { size: [image.width, image.height], differing };
+  }, screen);
+  assert.deepEqual(shown.size, [Math.round(viewport.width * scale), Math.round(viewport.height * scale)]);
+  assert.equal(shown.differing, 0, 'the screen shows the canvas unscaled');
+  const canvas = await canvasPixels(page);
+  const headless = headlessPicture('no-game', width, height);
+  const { compared, differing } = differencesOutsideText(canvas, headless, s.textBoxes);
+  assert.deepEqual(differing.slice(0, 5), [], differing.length + ' pixels differ at ' + width + ' x ' + height);
+  assert.ok(compared > width * height * 3 / 4, 'compared ' + compared);
+}
+
+// A new screen, and the wait until the page has it and the game has drawn
+// its picture at the size that fits it.
+async function turnTo(page, viewport) {
+  await page.setViewport(viewport);
+  await waitFor(page, (v) => {
+    if (innerWidth !== v.width || innerHeight !== v.height || devicePixelRatio !== v.deviceScaleFactor) return false;
+    const areaHeight = v.height - document.getElementById('kv-menubar').getBoundingClientRect().bottom;
+    const width = Math.min(v.width, Math.floor(areaHeight * 640 / 440));
+    const size = [width * v.deviceScaleFactor, Math.round(width * 440 / 640) * v.deviceScaleFactor];
+    return kolvaneState().canvas.join() === size.join() && kolvaneState().texts.includes('★★Kolvane★★');
+  }, viewport);
+}
+
+test('the picture fits phones and a tablet at its proportions, in device pixels, and turns with the screen', async () => {
+  const page = await openWith(null, PHONE, '?tick=2');
+  for (const viewport of [PHONE, PHONE_LANDSCAPE, TABLET, PHONE]) {
+    await turnTo(page, viewport);
+    await assertFits(page, viewport);
+  }
+  // Turned to landscape, a tap lands on the square under the finger.
+  await turnTo(page, PHONE_LANDSCAPE);
+  await tapOffBoard(page);
+  await waitFor(page, () => kolvaneState().texts.includes('次は 1 手目'));
+  await tapSquare(page, 4, 3);
+  await waitFor(page, () => !kolvaneState().texts.includes('次は 1 手目'));
+  assert.equal((await readBoard(page))[2][3], 'X');
+  assert.deepEqual(page.problems, []);
+});
+
+// Counts the frames drawn while the computer thinks: each time the cursor
+// became the hourglass, a frame must have shown it (as the cursor over the
+// picture, and on a touch screen as the sign in the menu bar too).
+async function hourglassSeen(viewport, touch) {
+  // Two computers at a searching level play by themselves.
+  const page = await openWith('[KOLVANE]\nBLACK=1\nWHITE=1\nLEVEL=2\nMINE=10\n', viewport, '?tick=3');
+  await page.evaluate(() => {
+    window.frames = { periods: 0, sign: 0, waiting: false };
+    const busy = document.getElementById('kv-busy'), screen = document.getElementById('kv-screen');
+    const look = () => {
+      const waiting = getComputedStyle(screen).cursor === 'wait';
+      if (waiting && !frames.waiting) {
+        ++frames.periods;
+        if (getComputedStyle(busy).display !== 'none') ++frames.sign;
+      }
+      frames.waiting = waiting;
+      requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  });
+  if (touch) await tapOffBoard(page);
+  else await page.mouse.click(...await picturePoint(page, ...OFF_BOARD));
+  await waitFor(page, () => kolvaneState().waits >= 5 && !document.body.classList.contains('kv-wait') &&
+    frames.periods === kolvaneState().waits);
+  const seen = await page.evaluate(() => frames);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+  return seen;
+}
+
+test('the hourglass shows in a frame drawn before each search: the cursor, and on a touch screen a sign', async () => {
+  const phone = await hourglassSeen(PHONE, true);
+  assert.equal(phone.sign, phone.periods, 'the sign in the menu bar with every hourglass');
+  const desktop = await hourglassSeen({ width: 800, height: 600 }, false);
+  assert.equal(desktop.sign, 0, 'no sign where the mouse shows the cursor');
+});
