@@ -3,7 +3,8 @@
 // keeps besides, for playing offline), and the time from navigation to the
 // first picture on the canvas over several loads in headless Chromium, each
 // in a fresh browser context without a cache, at a desktop's 800 x 600 and
-// on an emulated phone (390 x 844 CSS pixels, three device pixels each).
+// on an emulated phone (390 x 844 CSS pixels, three device pixels each, at
+// this machine's speed and four times slower).
 //
 //   node tools/web/page_figures.mjs [SITE [LOADS]]    (defaults: build-web/site, 10)
 //
@@ -44,13 +45,17 @@ console.log('(beside them, not loaded: kolvane-gothic-LICENSE.txt, ' + licence +
 
 const server = await startServer(site);
 const browser = await launchBrowser();
-for (const [what, viewport] of [['800 x 600', { width: 800, height: 600 }], ['phone', PHONE]]) {
+// The phone once at this machine's speed and once with its processor slowed
+// four times, as Chromium's tools take a middling phone to be.
+for (const [what, viewport, slowdown] of [['800 x 600', { width: 800, height: 600 }, 1], ['phone', PHONE, 1],
+  ['phone, processor 4 x slower', PHONE, 4]]) {
   const times = [];
   for (let i = 0; i < loads; ++i) {
     const context = await browser.createBrowserContext();
     const tab = await context.newPage();
     await tab.setCacheEnabled(false);
     await tab.setViewport(viewport);
+    if (slowdown > 1) await tab.emulateCPUThrottling(slowdown);
     await tab.goto(server.url);
     await tab.waitForFunction(() => window.kolvaneState && kolvaneState().firstPicture !== null);
     times.push(await tab.evaluate(() => kolvaneState().firstPicture));
