@@ -5,7 +5,7 @@ import { after, before, test } from 'node:test';
 
 import {
   chooseMenu, clickSquare, clientPoint, launchBrowser, moveNumber, newPage, openGame, playToTheEnd,
-  pressBoxButton, squarePoint, startServer, state, until, waitFor,
+  pressBoxButton, squarePoint, startServer, state, until, waitFor, waitTicks,
 } from './support.mjs';
 
 let server, browser;
@@ -66,6 +66,21 @@ test('the right button marks empty squares and opens no context menu', async () 
   const menus = await page.evaluate(() => window.contextMenus);
   assert.equal(menus.length, 4);
   assert.ok(menus.every(Boolean), 'every context menu was kept closed');
+  assert.deepEqual(page.problems, []);
+});
+
+test('a quick second press of the left button is a double click, which plays nothing', async () => {
+  const page = await openGame(browser, server.url, { query: '?tick=2' });
+  // On d3, legal for black: the first press starts a game, the second of the
+  // quick pair would play d3 were it a plain press.
+  const [x, y] = await squarePoint(page, 4, 3);
+  await page.mouse.click(x, y, { count: 2 });
+  await waitFor(page, () => kolvaneState().texts.includes('次は 1 手目'));
+  await waitTicks(page, 3);
+  assert.ok((await state(page)).texts.includes('次は 1 手目'), 'no move was made');
+  // A click of its own plays it.
+  await page.mouse.click(x, y);
+  await waitFor(page, () => !kolvaneState().texts.includes('次は 1 手目'));
   assert.deepEqual(page.problems, []);
 });
 

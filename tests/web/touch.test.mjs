@@ -105,6 +105,30 @@ test('a long press cycles a mark, a tap moves, a finger that strays does neither
   assert.deepEqual(page.problems, []);
 });
 
+test('a pen: hovering moves the frame, the tip plays, the side button marks', { skip: FIREFOX && 'pens are made through Chromium\'s protocol' }, async () => {
+  const page = await openWith(null, TABLET, '?tick=2');
+  const cdp = await page.createCDPSession();
+  const pen = (type, [x, y], button = 'none', buttons = 0) => cdp.send('Input.dispatchMouseEvent',
+    { type, x, y, button, buttons, clickCount: type === 'mouseMoved' ? 0 : 1, pointerType: 'pen' });
+  const tap = async (point, button, buttons) => {
+    await pen('mouseMoved', point);
+    await pen('mousePressed', point, button, buttons);
+    await pen('mouseReleased', point, button, 0);
+  };
+  await tap(await picturePoint(page, ...OFF_BOARD), 'left', 1);
+  await waitFor(page, () => kolvaneState().texts.includes('次は 1 手目'));
+  const d3 = await squarePoint(page, 4, 3);
+  await pen('mouseMoved', d3);
+  await until(async () => (await frameColour(page, 4, 3)) === DARK_RED, 'the frame under the hovering pen');
+  const next = { none: 'Ｘ', 'Ｘ': '○', '○': 'none' }[await markOn(page, 2, 2)];
+  await tap(await squarePoint(page, 2, 2), 'right', 2);
+  await until(async () => (await markOn(page, 2, 2)) === next, 'the mark of the side button');
+  await tap(d3, 'left', 1);
+  await waitFor(page, () => !kolvaneState().texts.includes('次は 1 手目'));
+  assert.equal((await readBoard(page))[2][3], 'X');
+  assert.deepEqual(page.problems, []);
+});
+
 // Whether a finger at a target's middle and 15 CSS pixels above and below it
 // hits the target: a target about 32 pixels high.
 function fingerSized(page, selector) {
