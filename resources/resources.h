@@ -52,6 +52,14 @@ enum TextId {
     TEXT_NO_TIMER,
     TEXT_NODES_ERROR,       // the caption and text of the box when the search runs out of nodes
     TEXT_NODES_EXHAUSTED,
+    TEXT_PAGE_NO_WASM,      // the browser page's own words (see PageTexts)
+    TEXT_PAGE_NO_SIMD,
+    TEXT_PAGE_COMPILE,
+    TEXT_PAGE_FILE,
+    TEXT_PAGE_SANDBOX,
+    TEXT_PAGE_LOAD,
+    TEXT_PAGE_STORAGE,
+    TEXT_PAGE_BUSY,
     TEXT_COUNT
 };
 
@@ -62,6 +70,14 @@ struct TextEntry {
 extern const TextEntry GameTexts[TEXT_COUNT]; // in TextId order
 
 const char* GameText(TextId id, int language = GameLanguage);
+
+// The texts the browser page shows in its own words, by the names its script
+// gives them.
+struct PageTextEntry {
+    const char* key;
+    TextId id;
+};
+extern const PageTextEntry PageTexts[8];
 // The name of level 0..4.
 const char* LevelName(int level, int language = GameLanguage);
 

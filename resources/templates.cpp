@@ -46,6 +46,47 @@ constexpr TextEntry GameTexts[TEXT_COUNT] = {
     {TEXT_NO_TIMER,           {"No more timer.",           "No more timer."}},
     {TEXT_NODES_ERROR,        {"エラー",                   "Error"}},
     {TEXT_NODES_EXHAUSTED,    {"cell over flow",           "The search ran out of memory."}},
+    // The browser page: why the game cannot start, a notice, the sign of the computer thinking.
+    {TEXT_PAGE_NO_WASM,
+     {"このブラウザでは WebAssembly が使えないため、Kolvane を始められません。"
+      "WebAssembly を有効にするか、新しいブラウザで開いてください。",
+      "Kolvane cannot start: this browser has no WebAssembly. "
+      "Turn WebAssembly on, or open the page in a newer browser."}},
+    {TEXT_PAGE_NO_SIMD,
+     {"このブラウザは WebAssembly の SIMD に対応していないため、Kolvane を始められません。"
+      "新しいブラウザ（Chrome・Edge 91、Firefox 89、Safari 16.4 以降）で開いてください。",
+      "Kolvane cannot start: this browser lacks WebAssembly SIMD. "
+      "Open the page in a newer browser (Chrome or Edge 91, Firefox 89, Safari 16.4 or later)."}},
+    {TEXT_PAGE_COMPILE,
+     {"このブラウザではゲームの本体（kolvane.wasm）を動かせません。"
+      "新しいブラウザで開くか、ページを読み込み直してください。",
+      "This browser cannot run the game (kolvane.wasm). "
+      "Open the page in a newer browser, or reload it."}},
+    {TEXT_PAGE_FILE,
+     {"ファイルとして開いたページ（file://）からは、ゲームの本体を読み込めません。"
+      "このフォルダを Web サーバーで配信して、http:// で開いてください"
+      "（例: このフォルダで python3 -m http.server を実行して、http://localhost:8000/ を開く）。",
+      "The game cannot be loaded into a page opened as a file (file://). "
+      "Serve this folder from a web server and open it over http:// "
+      "(for example: run python3 -m http.server in this folder and open http://localhost:8000/)."}},
+    {TEXT_PAGE_SANDBOX,
+     {"このページは制限された枠（sandbox）の中にあるため、ゲームの本体を読み込めません。"
+      "ページを直接開いてください。",
+      "This page is inside a sandboxed frame, which keeps it from loading the game. "
+      "Open the page directly."}},
+    {TEXT_PAGE_LOAD,
+     {"ゲームの本体（kolvane.wasm）を読み込めませんでした。接続を確かめて、ページを読み込み直してください。",
+      "The game (kolvane.wasm) could not be loaded. Check the connection and reload the page."}},
+    {TEXT_PAGE_STORAGE,
+     {"このブラウザはページにデータの保存を許していないため、設定は保存されません。",
+      "This browser does not let the page store data, so your settings will not be kept."}},
+    {TEXT_PAGE_BUSY,          {"考え中",                   "Thinking"}},
+};
+
+const PageTextEntry PageTexts[8] = {
+    {"noWasm", TEXT_PAGE_NO_WASM},   {"noSimd", TEXT_PAGE_NO_SIMD}, {"compile", TEXT_PAGE_COMPILE},
+    {"file", TEXT_PAGE_FILE},        {"sandbox", TEXT_PAGE_SANDBOX}, {"load", TEXT_PAGE_LOAD},
+    {"storage", TEXT_PAGE_STORAGE},  {"busy", TEXT_PAGE_BUSY},
 };
 
 namespace {

@@ -253,6 +253,7 @@ TEST_F(LanguageTest, TheFileDecidesWhenItNamesALanguageAndTheEnvironmentOtherwis
         // The file's key wins when it names a language, and only then.
         {german, "ja", LANGUAGE_JAPANESE},
         {japanese, "en", LANGUAGE_ENGLISH},
+        {japanese, " en ", LANGUAGE_ENGLISH}, // as Windows reads a value: blanks around it go
         {none, "ja", LANGUAGE_JAPANESE},
         {german, "JA", LANGUAGE_JAPANESE},
         {japanese, "fr", LANGUAGE_JAPANESE},
