@@ -60,6 +60,8 @@ enum TextId {
     TEXT_PAGE_LOAD,
     TEXT_PAGE_STORAGE,
     TEXT_PAGE_BUSY,
+    TEXT_PAGE_ENDED,
+    TEXT_PAGE_AGAIN,
     TEXT_COUNT
 };
 
@@ -77,7 +79,8 @@ struct PageTextEntry {
     const char* key;
     TextId id;
 };
-extern const PageTextEntry PageTexts[8];
+constexpr int PAGE_TEXT_COUNT = 11;
+extern const PageTextEntry PageTexts[PAGE_TEXT_COUNT];
 // The name of level 0..4.
 const char* LevelName(int level, int language = GameLanguage);
 

@@ -126,8 +126,7 @@ var KolvanePage = (function () {
   page.startup = function () {
     readQuery();
     checkStorage();
-    document.getElementById('kv-busy').setAttribute('aria-label',
-      page.LANGUAGES.map(function (language) { return page.TEXTS[language].busy; }).join(' / '));
+    sayPageWords();
     canvas = document.getElementById('kv-screen');
     context = canvas.getContext('2d', { alpha: false });
     page.menuInstall();
@@ -144,6 +143,8 @@ var KolvanePage = (function () {
   function showEnded() {
     if (ended) return;
     ended = true;
+    document.getElementById('kv-ended-text').textContent = words('ended').join(' / ');
+    document.getElementById('kv-ended-again').textContent = words('again').join(' / ');
     page.closeAllMenus();
     document.body.classList.remove('kv-shown');
     document.body.classList.add('kv-ended');
@@ -197,32 +198,50 @@ var KolvanePage = (function () {
     });
   };
 
-  // The page says what is wrong in every language it has, instead of
-  // staying black.
+  // The page's own words (texts.js, written from the game's table of texts)
+  // come in the game's language once the game has chosen it; before, the page
+  // cannot tell, and says them in every language it has.
+  let language = '';
+  function languagesToSay() { return language ? [language] : page.LANGUAGES; }
+  function words(key) {
+    return languagesToSay().map(function (l) { return page.TEXTS[l][key]; });
+  }
+
+  function sayPageWords() {
+    document.getElementById('kv-busy').setAttribute('aria-label', words('busy').join(' / '));
+    document.querySelector('#kv-notice .kv-button').textContent = words('ok')[0];
+  }
+
+  // The game's language: its texts, its boxes' buttons, the page's words.
+  page.setLanguage = function (code, ok, cancel) {
+    if (page.TEXTS[code]) language = code;
+    document.documentElement.lang = code;
+    page.setBoxButtons(ok, cancel);
+    sayPageWords();
+  };
+
+  function sayIn(element, key) {
+    element.textContent = '';
+    for (const l of languagesToSay()) {
+      const p = document.createElement('p');
+      p.lang = l;
+      p.textContent = page.TEXTS[l][key];
+      element.appendChild(p);
+    }
+  }
+
+  // The page says what is wrong, instead of staying black.
   page.showStartFailure = function (problem) {
     if (startFailure) return;
     startFailure = problem;
-    const text = document.getElementById('kv-failure-text');
-    for (const language of page.LANGUAGES) {
-      const p = document.createElement('p');
-      p.lang = language;
-      p.textContent = page.TEXTS[language][problem];
-      text.appendChild(p);
-    }
+    sayIn(document.getElementById('kv-failure-text'), problem);
     document.body.classList.add('kv-failed');
   };
 
   // A notice the game plays on under, closed by its button.
   function showNotice(key) {
     const notice = document.getElementById('kv-notice');
-    const text = document.getElementById('kv-notice-text');
-    text.textContent = '';
-    for (const language of page.LANGUAGES) {
-      const p = document.createElement('p');
-      p.lang = language;
-      p.textContent = page.TEXTS[language][key];
-      text.appendChild(p);
-    }
+    sayIn(document.getElementById('kv-notice-text'), key);
     notice.dataset.key = key;
     notice.querySelector('.kv-button').onclick = function () { delete notice.dataset.key; };
   }

@@ -87,8 +87,7 @@ EM_JS(void, WebMenuAdd, (int level, const char* text, unsigned command), {
 });
 EM_JS(void, WebMenuClear, (), { KolvanePage.menuClear(); });
 EM_JS(void, WebSetLanguage, (const char* language, const char* ok, const char* cancel), {
-    document.documentElement.lang = UTF8ToString(language);
-    KolvanePage.setBoxButtons(UTF8ToString(ok), UTF8ToString(cancel));
+    KolvanePage.setLanguage(UTF8ToString(language), UTF8ToString(ok), UTF8ToString(cancel));
 });
 EM_JS(void, WebUserLanguage, (char* buffer, int size), {
     const languages = navigator.languages && navigator.languages.length ? navigator.languages

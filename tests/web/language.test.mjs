@@ -1,0 +1,162 @@
+// The page in the player's language: English for a German browser, Japanese
+// for a Japanese one; the item at the end of the options menu switches every
+// text at once, and the choice is kept across a reload. Every dialog and box
+// shows each of its texts whole, in both languages.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import {
+  chooseMenu, clickSquare, launchBrowser, newPage, openGame, SITE, startServer, state, waitFor,
+} from './support.mjs';
+
+let server, browser;
+before(async () => { server = await startServer(); browser = await launchBrowser(); });
+after(async () => { await browser.close(); await server.close(); });
+
+const panel = s => s.texts.filter(t => !/^[○Ｘ]$/.test(t));
+const menuTitles = page => page.$$eval('.kv-menu-title', titles => titles.map(t => t.textContent));
+const stored = page => page.evaluate(() => localStorage.getItem('KOLVANE.INI'));
+const JAPANESE = {
+  panel: ['★★Kolvane★★', '<騎士級>', ' 2石:人間', ' 2石: CPU', '残り地雷 30'],
+  menu: ['ﾌｧｲﾙ(F)', 'ｵﾌﾟｼｮﾝ(O)', '情報(I)'],
+  lang: 'ja',
+  ended: ['Kolvane for Windows 95 は終了しました。', 'もう一度'],
+};
+const ENGLISH = {
+  panel: ['★★Kolvane★★', '<Knight level>', ' 2: You', ' 2: CPU', 'Mines left 30'],
+  menu: ['File', 'Options', 'Info'],
+  lang: 'en',
+  ended: ['Kolvane for Windows 95 has ended.', 'Play again'],
+};
+
+async function assertSpeaks(page, expected) {
+  await waitFor(page, (first) => kolvaneState().texts.includes(first), expected.panel[1]);
+  assert.deepEqual(panel(await state(page)), expected.panel);
+  assert.deepEqual(await menuTitles(page), expected.menu);
+  assert.equal(await page.evaluate(() => document.documentElement.lang), expected.lang);
+}
+
+test('a German browser gets the game in English, a Japanese one in Japanese', async () => {
+  for (const [languages, expected] of [[['de-DE', 'de', 'en'], ENGLISH], [['ja-JP', 'ja'], JAPANESE],
+    [['ja'], JAPANESE], [['en-US'], ENGLISH]]) {
+    const page = await newPage(browser, { languages });
+    await openGame(browser, server.url, { page });
+    await assertSpeaks(page, expected);
+    assert.equal(await stored(page), null, 'nothing is written before the game ends');
+    // The page's own words after the game, in its language.
+    await chooseMenu(page, 0, 120);
+    await waitFor(page, () => kolvaneState().ended);
+    assert.deepEqual(await page.$$eval('#kv-ended-text, #kv-ended-again', e => e.map(x => x.textContent)),
+      expected.ended);
+    assert.doesNotMatch(await stored(page), /LANGUAGE/, 'a language nobody chose');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  }
+});
+
+test('the page with the texts of both languages and their font stays within 1.5 MB', () => {
+  const bytes = ['index.html', 'kolvane.js', 'kolvane.wasm', 'kolvane-gothic.woff2']
+    .reduce((sum, name) => sum + fs.statSync(path.join(SITE, name)).size, 0);
+  assert.ok(bytes <= 1.5 * 1024 * 1024, bytes + ' bytes');
+});
+
+test('the switch in the options menu turns every text at once, and a reload keeps it', async () => {
+  const page = await newPage(browser, { languages: ['ja-JP', 'ja'] });
+  await openGame(browser, server.url, { page, query: '?tick=2' });
+  await assertSpeaks(page, JAPANESE);
+  // The last item of the options menu, after a separator, names English in English.
+  await page.click('.kv-menu-title:nth-child(2)');
+  assert.deepEqual(await page.$$eval('.kv-dropdown > *', items => items.slice(-2).map(i => i.className + ' ' + i.textContent)),
+    ['kv-separator ', 'kv-item English']);
+  await page.click('.kv-item[data-command="170"]');
+  await assertSpeaks(page, ENGLISH);
+  assert.match(await stored(page), /^LANGUAGE=en$/m);
+  // The next dialog and box too.
+  await chooseMenu(page, 1, 130);
+  await waitFor(page, () => kolvaneState().dialog !== null);
+  assert.equal((await state(page)).dialog.title, 'Settings');
+  await page.keyboard.press('Escape');
+  await waitFor(page, () => kolvaneState().dialog === null);
+
+  await page.reload();
+  await page.waitForFunction(() => window.kolvaneState && kolvaneState().shown && kolvaneState().presents > 0);
+  await assertSpeaks(page, ENGLISH);
+  await chooseMenu(page, 1, 170);
+  await assertSpeaks(page, JAPANESE);
+  assert.match(await stored(page), /^LANGUAGE=ja$/m);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+// The texts of the newest dialog or box that its controls cannot show whole.
+function textsCutOff(page) {
+  return page.evaluate(() => {
+    const layers = document.querySelectorAll('.kv-modal-layer');
+    const win = layers[layers.length - 1].querySelector('.kv-window');
+    const cut = [];
+    const check = (text, needed, room) => { if (needed > room + 0.5) cut.push(text + ': ' + needed + ' > ' + room); };
+    // The box of a control's text, which must stay on one line.
+    const textWidth = (node) => {
+      const range = document.createRange();
+      range.selectNodeContents(node);
+      const lines = new Set(Array.from(range.getClientRects(), r => Math.round(r.top)));
+      if (lines.size > 1) cut.push(node.textContent + ': on ' + lines.size + ' lines');
+      return range.getBoundingClientRect();
+    };
+    for (const e of win.querySelectorAll('.kv-static, .kv-box-text, .kv-caption-text')) {
+      if (!e.textContent) continue;
+      check(e.textContent, e.scrollWidth, e.clientWidth);
+      check(e.textContent + ' (height)', e.scrollHeight, e.clientHeight);
+    }
+    for (const e of win.querySelectorAll('.kv-radio')) {
+      const text = e.lastElementChild;
+      check(text.textContent, textWidth(text).right, e.getBoundingClientRect().right);
+    }
+    for (const e of win.querySelectorAll('.kv-button')) {
+      const box = e.getBoundingClientRect();
+      // Inside the two-pixel bevel on either side.
+      check(e.textContent, textWidth(e).width, box.width - 4);
+    }
+    const context = document.createElement('canvas').getContext('2d');
+    for (const e of win.querySelectorAll('select')) {
+      const style = getComputedStyle(e);
+      context.font = style.font;
+      const room = e.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      for (const option of e.options) check(option.text, context.measureText(option.text).width, room);
+    }
+    return cut;
+  });
+}
+
+test('every dialog and box shows its texts whole in both languages', async () => {
+  for (const [languages, expected] of [[['ja-JP'], JAPANESE], [['de-DE'], ENGLISH]]) {
+    const page = await newPage(browser, { languages });
+    await openGame(browser, server.url, { page, query: '?tick=2' });
+    await assertSpeaks(page, expected);
+    const seen = [];
+    // The settings dialog and the about box.
+    for (const [command, key] of [[130, 'Escape'], [150, 'Enter']]) {
+      await chooseMenu(page, command === 130 ? 1 : 2, command);
+      await waitFor(page, () => kolvaneState().dialog !== null);
+      seen.push([(await state(page)).dialog.title, await textsCutOff(page)]);
+      await page.keyboard.press(key);
+      await waitFor(page, () => kolvaneState().dialog === null);
+    }
+    // The question before a game is abandoned: a game with a move made.
+    await page.mouse.click(5, 300); // a click on the picture starts a game
+    await waitFor(page, (title) => !kolvaneState().texts.includes(title), expected.panel[0]);
+    await clickSquare(page, 4, 3); // no mine there at tick 2
+    await waitFor(page, () => kolvaneState().texts.some(t => /[2-9]/.test(t) && /手目|Move/.test(t)));
+    await chooseMenu(page, 0, 110);
+    await waitFor(page, () => kolvaneState().box !== null);
+    seen.push([(await state(page)).box.caption, await textsCutOff(page)]);
+    await page.keyboard.press('Escape');
+    await waitFor(page, () => kolvaneState().box === null);
+    assert.deepEqual(seen.map(s => s[1]), seen.map(() => []), JSON.stringify(seen));
+    assert.equal(seen.length, 3);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  }
+});
