@@ -598,6 +598,34 @@ void InstallFontSubstitutions()
         QFont::insertSubstitutions(QString::fromUtf8(GAME_FONT_FACE), substitutes);
 }
 
+// What the search below asks of a face at a pixel size and stretch. Each
+// answer costs Qt a font engine, and a window being resized asks the same
+// ones again and again (a new cell size at almost every step of a drag).
+struct FontMeasures {
+    int height = 0;
+    int digit = -1, full = -1; // advances of "0" and "黒", once asked for
+};
+
+std::map<std::tuple<QString, int, int>, FontMeasures> measureCache;
+constexpr std::size_t MEASURES_KEPT = 16384;
+
+FontMeasures& Measures(const QFont& font, bool advances)
+{
+    const auto key = std::make_tuple(font.family(), font.pixelSize(), font.stretch());
+    auto it = measureCache.find(key);
+    if (it == measureCache.end()) {
+        if (measureCache.size() >= MEASURES_KEPT) measureCache.clear();
+        it = measureCache.emplace(key, FontMeasures{QFontMetrics(font).height()}).first;
+    }
+    FontMeasures& m = it->second;
+    if (advances && m.digit < 0) {
+        const QFontMetrics metrics(font);
+        m.digit = metrics.horizontalAdvance(QLatin1Char('0'));
+        m.full = metrics.horizontalAdvance(QString::fromUtf8("黒"));
+    }
+    return m;
+}
+
 // A cell N high and M wide on average: the largest pixel size whose cell
 // height is at most N, then the stretch that gives half-width characters an
 // advance of M and full-width ones of 2M, as the fixed-pitch face has.
@@ -612,18 +640,16 @@ QFont MakeGameFont(const char* face, int cellHeight, int averageWidth)
     int px = height;
     for (; px > 1; --px) {
         font.setPixelSize(px);
-        if (QFontMetrics(font).height() <= height) break;
+        if (Measures(font, false).height <= height) break;
     }
     font.setPixelSize(px);
     if (averageWidth > 0) {
         const int base = std::clamp((200 * averageWidth + px / 2) / px, 1, 4000);
-        const QString full = QString::fromUtf8("黒");
         int best = base, bestScore = -1;
         for (int s = std::max(1, base - 10); s <= std::min(4000, base + 10); ++s) {
             font.setStretch(s);
-            const QFontMetrics metrics(font);
-            const int score = 4 * std::abs(metrics.horizontalAdvance(QLatin1Char('0')) - averageWidth) +
-                              std::abs(metrics.horizontalAdvance(full) - 2 * averageWidth);
+            const FontMeasures& m = Measures(font, true);
+            const int score = 4 * std::abs(m.digit - averageWidth) + std::abs(m.full - 2 * averageWidth);
             const int scoreFar = score * 64 + std::abs(s - base);
             if (bestScore < 0 || scoreFar < bestScore) {
                 bestScore = scoreFar;
@@ -765,6 +791,7 @@ void PlatformShutdown()
     QtResetForTest();
     RasterStoreFreeSpare();
     fontCache.clear();
+    measureCache.clear();
     if (application && ownApplication) delete application;
     application = nullptr;
     ownApplication = false;
