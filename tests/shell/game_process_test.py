@@ -33,7 +33,12 @@ def check(condition, message):
         raise Failure(message)
 
 
-def wait_for(what, probe, timeout=20.0, interval=0.05):
+# Bounds, not expectations: on a machine running many tests at once the game
+# has been seen to take over 20 s to show its window.
+WAIT_SECONDS = 90.0
+
+
+def wait_for(what, probe, timeout=WAIT_SECONDS, interval=0.05):
     end = time.monotonic() + timeout
     while True:
         value = probe()
@@ -117,8 +122,12 @@ class Display:
 class Game:
     """The game with a settings folder of its own."""
 
-    def __init__(self, display=None, environment=None):
+    def __init__(self, display=None, environment=None, settings=None):
         self.folder = tempfile.mkdtemp(prefix="kolvane-process-")
+        if settings:
+            os.makedirs(os.path.join(self.folder, "kolvane"))
+            with open(os.path.join(self.folder, "kolvane", "KOLVANE.INI"), "w") as f:
+                f.write(settings)
         env = dict(os.environ, XDG_CONFIG_HOME=self.folder, HOME=self.folder,
                    QT_QPA_PLATFORM="xcb")
         env.pop("WAYLAND_DISPLAY", None)
@@ -135,7 +144,7 @@ class Game:
         if display:
             self.window = wait_for("the window", display.window)
 
-    def wait_exit(self, timeout=20.0):
+    def wait_exit(self, timeout=WAIT_SECONDS):
         try:
             out, err = self.process.communicate(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -158,7 +167,9 @@ class Game:
         menu_bar = 20
         for cx, cy in ((5, 5), (190, 160)):
             self.display.xdotool("mousemove", str(x + cx), str(y + menu_bar + cy), "click", "1")
-            time.sleep(0.2)
+        # Off the board, away from where the menus drop down.
+        self.display.xdotool("mousemove", str(x + 600), str(y + menu_bar + 400))
+        self.settle()
 
     def change_settings(self):
         """Sound off through the menu bar's keys, and a wider window."""
@@ -166,8 +177,18 @@ class Game:
         self.display.xdotool("windowsize", str(self.window), "700", "500")
         wait_for("the new size", lambda: "WIDTH=700" in self.display.xdotool(
             "getwindowgeometry", "--shell", str(self.window)))
-        # The size reaches the game through its own events.
-        time.sleep(0.3)
+        self.settle()
+
+    def settle(self):
+        """Waits until the game has handled every event that reached it so far:
+        X delivers a client's events in order, so a dialog that keys open now
+        shows only once the game has handled all that came before."""
+        def dialog():
+            found = self.display.xdotool("search", "--onlyvisible", "--name", "^ゲーム設定$")
+            return int(found.split()[0]) if found.split() else None
+        self.display.keys(self.window, "F10", "Right", "Down", "Return")
+        self.display.keys(wait_for("the settings dialog", dialog), "Escape")
+        wait_for("the settings dialog to close", lambda: not dialog())
 
     def check_changes_saved(self):
         settings = self.settings()
@@ -186,7 +207,9 @@ def scenario_signal(name, with_box=False):
     the run are saved, also while a box is open."""
     number = {"TERM": signal.SIGTERM, "HUP": signal.SIGHUP}[name]
     with Display() as display:
-        game = Game(display)
+        # Two human players: a computer's move would put the pointer on its
+        # square, perhaps over an open menu, in the middle of the keys.
+        game = Game(display, settings="[KOLVANE]\nBLACK=2\nWHITE=2\n" if with_box else None)
         try:
             if with_box:
                 game.play_first_move()
