@@ -580,6 +580,7 @@ struct FontEntry {
     QFont font;
     int ascent = 0;
     int height = 0;
+    int maxWidth = 0; // the widest character's advance
 };
 
 std::map<std::tuple<std::string, int, int>, std::unique_ptr<FontEntry>> fontCache;
@@ -671,6 +672,7 @@ const FontEntry& GameFontEntry(const char* face, int cellHeight, int averageWidt
         const QFontMetrics metrics(entry->font);
         entry->ascent = metrics.ascent();
         entry->height = metrics.height();
+        entry->maxWidth = metrics.maxWidth();
         it = fontCache.emplace(key, std::move(entry)).first;
     }
     return *it->second;
@@ -1114,14 +1116,18 @@ void PlatformTextOut(DrawTarget target, int x, int y, const char* face, int cell
     if (!target || !text || !application || !target->store.pixels) return;
     const FontEntry& entry = GameFontEntry(face, cellHeight, averageWidth);
     const QString string = QString::fromUtf8(text);
-    const QFontMetrics metrics(entry.font);
-    const int advance = metrics.horizontalAdvance(string);
-    if (logTextBoxes) textBoxLog.push_back({x, y, x + advance, y + entry.height});
-    // Glyphs may reach beyond their cells.
-    const QRect box = (metrics.boundingRect(string).translated(x, y + entry.ascent) |
-                       QRect(x, y, advance, entry.height))
-                          .adjusted(-2, -2, 2, 2) &
-                      QRect(0, 0, target->store.width, target->store.height);
+    if (logTextBoxes) {
+        const int advance = QFontMetrics(entry.font).horizontalAdvance(string);
+        textBoxLog.push_back({x, y, x + advance, y + entry.height});
+    }
+    // Where the glyphs can be, without laying the text out: no character is
+    // wider than the widest, and a glyph reaches at most a cell beyond its own.
+    const qsizetype most = string.size() * entry.maxWidth;
+    const int reach = entry.height;
+    const QRect box =
+        QRect(x - reach, y - reach, static_cast<int>(std::min<qsizetype>(most, 1 << 20)) + 2 * reach,
+              entry.height + 2 * reach) &
+        QRect(0, 0, target->store.width, target->store.height);
     if (box.isEmpty()) return;
     RasterStoreWillChange(target->store, box.left(), box.top(), box.right() + 1, box.bottom() + 1);
     // A view of its own, which no copy of the target's image can make Qt
