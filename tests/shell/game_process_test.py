@@ -19,50 +19,18 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xtest import Failure, WAIT_SECONDS, check, start_xvfb, wait_for  # noqa: E402
 
 WINDOW_TITLE = "Kolvane for Windows 95"
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-# Bounds, not expectations: on a machine running many tests at once the game
-# has been seen to take over 20 s to show its window.
-WAIT_SECONDS = 90.0
-
-
-def wait_for(what, probe, timeout=WAIT_SECONDS, interval=0.05):
-    end = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(interval)
 
 
 class Display:
     """An X server of its own, on a free display number."""
 
     def __enter__(self):
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as f:
-            number = f.readline().strip()
-        check(number.isdigit(), "Xvfb did not start")
-        self.name = ":" + number
+        self.server, self.name = start_xvfb(1024, 768)
         return self
 
     def __exit__(self, *exc):

@@ -5,28 +5,13 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-  chooseMenu, FIREFOX, launchBrowser, moveNumber, openGame, pressBoxButton, pressKey, readBoard, startServer,
-  state, until, waitFor,
+  chooseMenu, DARK_RED, FIREFOX, frameColour, launchBrowser, moveNumber, openGame, pressBoxButton, pressKey,
+  readBoard, RED, startServer, state, until, waitFor,
 } from './support.mjs';
 
 let server, browser;
 before(async () => { server = await startServer(); browser = await launchBrowser(); });
 after(async () => { await browser.close(); await server.close(); });
-
-// The colour of the cursor frame's left edge on a square, or null when the
-// square shows no frame there.
-function frameColour(page, column, row) {
-  return page.evaluate((column, row) => {
-    const c = document.getElementById('kv-screen');
-    const [width, height] = kolvaneState().canvas; // the picture, at the bitmap's top left
-    const x = Math.trunc(((40 * column + 10) * width) / 640) + 1;
-    const y = Math.trunc(((40 * row + 20) * height) / 440) + Math.trunc((20 * height) / 440);
-    const p = c.getContext('2d').getImageData(x, y, 1, 1).data;
-    return p[0] + ',' + p[1] + ',' + p[2];
-  }, column, row);
-}
-
-const DARK_RED = '128,0,0', RED = '255,0,0';
 
 // The keypad's digits with NumLock on are sent over Chromium's own protocol.
 const ONLY_CHROMIUM = FIREFOX && 'the keypad keys are sent through Chromium\'s protocol';

@@ -310,6 +310,19 @@ export function pixelAt(picture, x, y) {
 }
 
 const SAME = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+// The colour of the cursor frame's left edge on a square, as 'r,g,b': DARK_RED
+// or RED where a frame shows there, another colour where none does.
+export function frameColour(page, column, row) {
+  return page.evaluate((column, row) => {
+    const c = document.getElementById('kv-screen');
+    const [width, height] = kolvaneState().canvas; // the picture, at the bitmap's top left
+    const x = Math.trunc(((40 * column + 10) * width) / 640) + 1;
+    const y = Math.trunc(((40 * row + 20) * height) / 440) + Math.trunc((20 * height) / 440);
+    const p = c.getContext('2d').getImageData(x, y, 1, 1).data;
+    return p[0] + ',' + p[1] + ',' + p[2];
+  }, column, row);
+}
+export const DARK_RED = '128,0,0', RED = '255,0,0';
 export const GREEN = [0, 255, 0], CYAN = [0, 255, 255], BLACK = [0, 0, 0], WHITE = [255, 255, 255];
 
 // What each square shows, by the colour most pixels of a line across its

@@ -8,9 +8,9 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-  canvasPixels, chooseMenu, differencesOutsideText, FIREFOX, headlessPicture, launchBrowser, longPress,
-  moveNumber, newPage, OFF_BOARD, openGame, PHONE, PHONE_LANDSCAPE, picturePoint, playToTheEnd,
-  pressBoxButton, readBoard, squarePoint, startServer, state, TABLET, tapSquare, until, waitFor, waitTicks,
+  canvasPixels, chooseMenu, DARK_RED, differencesOutsideText, FIREFOX, frameColour, headlessPicture,
+  launchBrowser, longPress, moveNumber, newPage, OFF_BOARD, openGame, PHONE, PHONE_LANDSCAPE, picturePoint,
+  playToTheEnd, pressBoxButton, readBoard, squarePoint, startServer, state, TABLET, tapSquare, until, waitFor, waitTicks,
 } from './support.mjs';
 
 let server, browser;
@@ -44,20 +44,6 @@ test('a whole game against the computer with mines by taps only, on a phone', as
   await waitFor(page, () => kolvaneState().texts.includes('★★Kolvane★★'));
   assert.deepEqual(page.problems, []);
 });
-
-// The colour of the cursor frame's left edge on a square (as the keyboard
-// test reads it), or another colour where the square shows none.
-function frameColour(page, column, row) {
-  return page.evaluate((column, row) => {
-    const c = document.getElementById('kv-screen');
-    const [width, height] = kolvaneState().canvas; // the picture, at the bitmap's top left
-    const x = Math.trunc(((40 * column + 10) * width) / 640) + 1;
-    const y = Math.trunc(((40 * row + 20) * height) / 440) + Math.trunc((20 * height) / 440);
-    const p = c.getContext('2d').getImageData(x, y, 1, 1).data;
-    return p[0] + ',' + p[1] + ',' + p[2];
-  }, column, row);
-}
-const DARK_RED = '128,0,0';
 
 // The mark a square shows: 'Ｘ', '○' or 'none'.
 async function markOn(page, column, row) {

@@ -30,7 +30,9 @@ import shutil
 import stat
 import subprocess
 import sys
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xtest import Failure, check, start_xvfb, wait_for  # noqa: E402
 
 WINDOW_TITLE = "Kolvane for Windows 95"
 DESKTOP = (1024, 768)
@@ -49,27 +51,6 @@ SQ_EMPTY, SQ_BLACK, SQ_WHITE = 0, 1, 2
 
 # The users' locales: Japanese, and German for a user the game speaks English to.
 LOCALES = {"ja": "ja_JP.UTF-8", "de": "de_DE.UTF-8"}
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def wait_for(what, probe, timeout=20.0, interval=0.05):
-    """Polls probe until it gives something true; fails after timeout seconds."""
-    end = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(interval)
 
 
 def env_path(name):
@@ -208,16 +189,7 @@ class Display:
         self.size = size
 
     def __enter__(self):
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             "%dx%dx24" % self.size, "-nolisten", "tcp"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as f:
-            number = f.readline().strip()
-        check(number.isdigit(), "Xvfb did not start")
-        self.name = ":" + number
+        self.server, self.name = start_xvfb(*self.size)
         return self
 
     def __exit__(self, *exc):
