@@ -110,7 +110,27 @@ class Game:
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.window = None
         if display:
-            self.window = wait_for("the window", display.window)
+            try:
+                self.window = wait_for("the window", lambda: self.gone_before("its window") or
+                                       display.window())
+            except Failure as failure:
+                if self.process.poll() is None:
+                    self.process.kill()
+                    out, err = self.process.communicate()
+                    shown = [display.xdotool("getwindowname", w).strip()
+                             for w in display.xdotool("search", "--onlyvisible", "--name", ".").split()]
+                    raise Failure("%s; the game said %r; the display shows %r" %
+                                  (failure, (out + err).strip(), shown))
+                raise
+
+    def gone_before(self, what):
+        """Fails at once, with what the game said, when it ended before what
+        the test waits for."""
+        if self.process.poll() is not None:
+            out, err = self.process.communicate()
+            raise Failure("the game ended (status %d) before %s: %s" %
+                          (self.process.returncode, what, (out + err).strip()))
+        return None
 
     def wait_exit(self, timeout=WAIT_SECONDS):
         try:

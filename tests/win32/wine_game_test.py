@@ -32,7 +32,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from xtest import Failure, check, start_xvfb, wait_for  # noqa: E402
+from xtest import Failure, WAIT_SECONDS, check, start_xvfb, wait_for  # noqa: E402
 
 WINDOW_TITLE = "Kolvane for Windows 95"
 DESKTOP = (1024, 768)
@@ -179,7 +179,7 @@ def wait_for_wine_to_end():
     program): its desktop process stays with the display it started on."""
     env = dict(os.environ)
     env["WINEPREFIX"] = env_path("KOLVANE_WINE_PREFIX")
-    subprocess.run([WINESERVER, "-w"], env=env, timeout=60)
+    subprocess.run([WINESERVER, "-w"], env=env, timeout=2 * WAIT_SECONDS)
 
 
 class Display:
@@ -292,7 +292,8 @@ class Game:
         self.log = open(log, "w") if log else subprocess.DEVNULL
         self.process = subprocess.Popen([env_path("KOLVANE_WINE_RUN"), env_path("KOLVANE_EXE")],
                                         env=env, stdout=self.log, stderr=self.log)
-        self.window = wait_for("the main window", lambda: self.only(WINDOW_TITLE), timeout=60)
+        self.window = wait_for("the main window", lambda: self.ended_before("its window") or
+                               self.only(WINDOW_TITLE))
         x, y, w, h = display.geometry(self.window)
         cw, ch = client
         # Wine draws the frame itself: equal borders left, right and below.
@@ -304,16 +305,26 @@ class Game:
         found = self.display.windows(title)
         return found[0] if len(found) == 1 else None
 
+    def ended_before(self, what):
+        """Fails at once when the game ended before what the test waits for."""
+        status = self.process.poll()
+        check(status is None, "the game ended (status %s) before %s" % (status, what))
+        return None
+
     def close(self):
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait(timeout=20)
         if self.log is not subprocess.DEVNULL:
             self.log.close()
+        # The prefix's server ends with its last program; a game started in
+        # that instant could meet it ending and fail at once. The next game
+        # starts a server of its own.
+        wait_for_wine_to_end()
 
     def wait_exit(self):
         try:
-            return self.process.wait(timeout=30)
+            return self.process.wait(timeout=WAIT_SECONDS)
         except subprocess.TimeoutExpired:
             raise Failure("the game did not end")
 
