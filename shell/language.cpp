@@ -6,6 +6,8 @@
 #include "platform/platform.h"
 #include "resources/resources.h"
 
+int LanguageChosen = 0;
+
 namespace {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -14,3 +14,7 @@ bool NamesJapanese(const std::string& name);
 int ChooseLanguage(const char* setting, const std::string& systemLanguage);
 // Makes every text, the menu and the dialogs that follow come in the language.
 void UseLanguage(int language);
+
+// 1 once the player has chosen a language in the game this run: the settings
+// file then keeps it when the game ends.
+extern int LanguageChosen;

@@ -81,7 +81,7 @@ void OnMenuCommand(std::uint32_t command, WindowHandle window)
         break;
     case CMD_LANGUAGE:
         UseLanguage(GameLanguage == LANGUAGE_JAPANESE ? LANGUAGE_ENGLISH : LANGUAGE_JAPANESE);
-        SaveLanguageSetting();
+        LanguageChosen = 1;
         PlatformSetMenu(window, FindMenuResource("KV_MENU"));
         UpdateMenuChecks();
         break;

@@ -105,11 +105,6 @@ void LoadSettings(int& x, int& y, int& width, int& height)
     UseLanguage(ChooseLanguage(language, PlatformUserLanguage()));
 }
 
-void SaveLanguageSetting()
-{
-    PlatformWriteProfileString(SETTINGS_SECTION, "LANGUAGE", LanguageCodes[GameLanguage],
-                               SETTINGS_FILE);
-}
 
 void SaveSettings()
 {
@@ -123,16 +118,20 @@ void SaveSettings()
     const int numbers[] = {MineCountSetting, CpuLevel,  BlackPlayer,   WhitePlayer,
                            SoundEnabled,     PassNotice, ShowLegalMoves};
     char texts[7][16];
-    const char* values[8] = {windowSize};
+    const char* values[9] = {windowSize};
     for (int i = 0; i < 7; ++i) {
         std::snprintf(texts[i], sizeof texts[i], "%d", numbers[i]);
         values[i + 1] = texts[i];
     }
-    // All eight keys in one write, so that a run killed while it saves leaves
+    // The language only once the player has chosen one in the game, after the
+    // others: a file that never had the key stays without it.
+    values[8] = LanguageCodes[GameLanguage];
+    const int count = LanguageChosen ? 9 : 8;
+    // All the keys in one write, so that a run killed while it saves leaves
     // either the old settings or the new ones, never a mixture.
-    static const char* const keys[8] = {"WINDOWSIZE", "MINE", "LEVEL", "BLACK",
-                                        "WHITE",      "SOUND", "PASS",  "PUTABLE"};
-    PlatformWriteProfileStrings(SETTINGS_SECTION, keys, values, 8, SETTINGS_FILE);
+    static const char* const keys[9] = {"WINDOWSIZE", "MINE", "LEVEL", "BLACK",   "WHITE",
+                                        "SOUND",      "PASS", "PUTABLE", "LANGUAGE"};
+    PlatformWriteProfileStrings(SETTINGS_SECTION, keys, values, count, SETTINGS_FILE);
 }
 
 void BoundWindowPlacement(int& x, int& y, int& width, int& height)

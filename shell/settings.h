@@ -4,10 +4,9 @@
 // Reads "KOLVANE.INI"; x, y, width and height hold the defaults of the window
 // entry on entry and the values found on return. Chooses the language too.
 void LoadSettings(int& x, int& y, int& width, int& height);
-// Writes every key but the language, unless the window is minimised.
+// Writes every key, the language only once the player has chosen one, unless
+// the window is minimised.
 void SaveSettings();
-// Writes the language of the game's texts: the player has chosen it.
-void SaveLanguageSetting();
 
 // Bounds a window placement read from the file to what the desktop can show:
 // the client size to 1..desktop, and the position so that a part of the window

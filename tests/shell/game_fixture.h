@@ -17,6 +17,7 @@
 #include "display/animation.h"
 #include "resources/resources.h"
 #include "platform/headless/platform_headless.h"
+#include "shell/language.h"
 #include "shell/window.h"
 #include "tests/support/positions.h"
 #include "tests/support/temp_folder.h"
@@ -42,6 +43,7 @@ protected:
         ClientWidth = 640;
         ClientHeight = 440;
         MessageBuffer[0] = 0;
+        LanguageChosen = 0;
         ClearExplosion();
         MainWindow = PlatformCreateMainWindow("Kolvane", "Kolvane for Windows 95", 0, 0, 640, 440,
                                               ICON_ID, FindMenuResource("KV_MENU"), MainWindowProc);

@@ -39,6 +39,7 @@
 #include "display/scene.h"
 #include "resources/resources.h"
 #include "shell/language.h"
+#include "shell/settings.h"
 #include "shell/menu.h"
 #include "platform/platform.h"
 #include "platform/qt/platform_qt.h"
@@ -259,6 +260,7 @@ private slots:
     void init()
     {
         UseLanguage(LANGUAGE_JAPANESE);
+        LanguageChosen = 0;
         BlackPlayer = PLAYER_HUMAN;
         WhitePlayer = PLAYER_HUMAN;
         CpuLevel = 0;
@@ -839,6 +841,8 @@ private slots:
         QVERIFY(english != japanese);
         RedrawAll(MainWindow);
         QCOMPARE(Client()->grab().toImage(), english);
+        // Kept when the game ends, as every other setting.
+        SaveSettings();
         QFile ini(QString::fromStdString(PlatformConfigDirectory()) + "/KOLVANE.INI");
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QVERIFY(ini.readAll().contains("LANGUAGE=en"));
@@ -867,6 +871,7 @@ private slots:
         Choose(CMD_LANGUAGE);
         QCOMPARE(GameLanguage, int(LANGUAGE_JAPANESE));
         QCOMPARE(QtMenuBar()->actions()[0]->text(), QString::fromUtf8("ﾌｧｲﾙ(&F)"));
+        SaveSettings();
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QVERIFY(ini.readAll().contains("LANGUAGE=ja"));
         asked = false;

@@ -294,7 +294,11 @@ TEST_F(LanguageTest, TheSwitchChangesEveryTextAtOnceAndRecordsTheChoice)
 
     Command(CMD_LANGUAGE);
     EXPECT_EQ(GameLanguage, LANGUAGE_ENGLISH);
-    EXPECT_EQ(ReadIni(), "[KOLVANE]\nMINE=30\nLANGUAGE=en\n");
+    // The file is written when the game ends, the language after the others.
+    EXPECT_EQ(ReadIni(), "[KOLVANE]\nMINE=30\n");
+    SaveSettings();
+    EXPECT_EQ(ReadIni(), "[KOLVANE]\nMINE=30\nWINDOWSIZE=0,0,640,440\nLEVEL=2\nBLACK=2\nWHITE=1\n"
+                         "SOUND=1\nPASS=1\nPUTABLE=0\nLANGUAGE=en\n");
     // The menu, with the check marks set again; the panel, redrawn at once.
     EXPECT_EQ(MenuTexts(HeadlessMenu()), MenuTexts(FindMenuResource("KV_MENU", LANGUAGE_ENGLISH)));
     EXPECT_EQ(PlatformIsMenuItemChecked(MainWindow, CMD_SOUND), SoundEnabled != 0);
@@ -323,7 +327,9 @@ TEST_F(LanguageTest, TheSwitchChangesEveryTextAtOnceAndRecordsTheChoice)
     // And back: the key holds the new choice, in its place.
     Command(CMD_LANGUAGE);
     EXPECT_EQ(GameLanguage, LANGUAGE_JAPANESE);
-    EXPECT_EQ(ReadIni(), "[KOLVANE]\nMINE=30\nLANGUAGE=ja\n");
+    SaveSettings();
+    EXPECT_EQ(ReadIni(), "[KOLVANE]\nMINE=30\nWINDOWSIZE=0,0,640,440\nLEVEL=2\nBLACK=2\nWHITE=1\n"
+                         "SOUND=1\nPASS=1\nPUTABLE=0\nLANGUAGE=ja\n");
     EXPECT_EQ(MenuTexts(HeadlessMenu()), MenuTexts(FindMenuResource("KV_MENU", LANGUAGE_JAPANESE)));
     EXPECT_EQ(PanelTexts()[0], "次は 3 手目");
 }

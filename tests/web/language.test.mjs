@@ -72,7 +72,8 @@ test('the switch in the options menu turns every text at once, and a reload keep
     ['kv-separator ', 'kv-item English']);
   await page.click('.kv-item[data-command="170"]');
   await assertSpeaks(page, ENGLISH);
-  assert.match(await stored(page), /^LANGUAGE=en$/m);
+  // Kept with the other settings when the page closes.
+  assert.doesNotMatch(await stored(page) || '', /LANGUAGE/);
   // The next dialog and box too.
   await chooseMenu(page, 1, 130);
   await waitFor(page, () => kolvaneState().dialog !== null);
@@ -80,12 +81,18 @@ test('the switch in the options menu turns every text at once, and a reload keep
   await page.keyboard.press('Escape');
   await waitFor(page, () => kolvaneState().dialog === null);
 
-  await page.reload();
-  await page.waitForFunction(() => window.kolvaneState && kolvaneState().shown && kolvaneState().presents > 0);
+  const reload = async () => {
+    await page.reload();
+    await page.waitForFunction(() => window.kolvaneState && kolvaneState().shown && kolvaneState().presents > 0);
+  };
+  await reload();
+  assert.match(await stored(page), /^PUTABLE=0\nLANGUAGE=en$/m);
   await assertSpeaks(page, ENGLISH);
   await chooseMenu(page, 1, 170);
   await assertSpeaks(page, JAPANESE);
-  assert.match(await stored(page), /^LANGUAGE=ja$/m);
+  await reload();
+  assert.match(await stored(page), /^PUTABLE=0\nLANGUAGE=ja$/m);
+  await assertSpeaks(page, JAPANESE);
   assert.deepEqual(page.problems, []);
   await page.close();
 });

@@ -656,8 +656,9 @@ def close_dialog(game, title, key="Escape"):
 def scenario_english(display):
     """A German user: the game comes up in English (the panel, the settings
     dialog, the about box), and the file stays without a language. The item
-    at the end of the options menu turns every text to Japanese at once and
-    writes LANGUAGE=ja, which the next run keeps for the same user."""
+    at the end of the options menu turns every text to Japanese at once; the
+    end of the game saves LANGUAGE=ja, which the next run keeps for the same
+    user."""
     fresh_settings()
     game = Game(display, language="de")
     try:
@@ -677,11 +678,13 @@ def scenario_english(display):
         no_game_outside_text_matches(game, "no-game-en")
         game.keys("alt+o", "Up", "Return")  # the last item: 日本語
         no_game_outside_text_matches(game, "no-game")
-        check("LANGUAGE=ja" in read_settings().splitlines(), "settings file:\n" + read_settings())
         game.keys("alt+o", "Return")
         close_dialog(game, "ゲーム設定")
         game.keys("alt+f", "x")
         check(game.wait_exit() == 0, "exit status")
+        # Saved with the other settings when the game ends, after them.
+        lines = read_settings().splitlines()
+        check(lines[-2:] == ["PUTABLE=0", "LANGUAGE=ja"], "settings file:\n" + read_settings())
     finally:
         game.close()
 
