@@ -68,8 +68,8 @@ TEST(NodePoolDeathTest, OneNodeTooManyShowsCellOverFlowAndExitsWithStatusOne)
     EXPECT_EXIT(
         {
             HeadlessSetMessageBoxHandler([](const HeadlessMessageBoxRecord& box) {
-                const bool asDesigned = box.caption == "エラー" && box.style == MB_OK && !box.owned;
-                std::fprintf(stderr, "box [%s] %s\n", box.text.c_str(), asDesigned ? "as designed" : "wrong");
+                const bool asMeant = box.caption == "エラー" && box.style == MB_OK && !box.owned;
+                std::fprintf(stderr, "box [%s] %s\n", box.text.c_str(), asMeant ? "as meant" : "wrong");
                 return IDOK;
             });
             ResetNodePool();
@@ -77,7 +77,7 @@ TEST(NodePoolDeathTest, OneNodeTooManyShowsCellOverFlowAndExitsWithStatusOne)
             AllocNode();
             std::fprintf(stderr, "still running\n");
         },
-        testing::ExitedWithCode(1), "box \\[cell over flow\\] as designed");
+        testing::ExitedWithCode(1), "box \\[cell over flow\\] as meant");
 }
 
 TEST(ChildLists, ComeInMoveOrderWithKnownMinesAndSkipFilledSquares)

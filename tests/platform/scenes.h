@@ -13,7 +13,7 @@
 struct SceneSize {
     int width, height;
 };
-// The design size, a small one, one that scales by odd fractions, and the
+// The default size, a small one, one that scales by odd fractions, and the
 // default size on a display scaled to 200 %.
 inline const SceneSize SceneSizes[] = {{640, 440}, {480, 330}, {517, 353}, {1280, 880}};
 

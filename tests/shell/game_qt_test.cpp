@@ -893,7 +893,7 @@ private slots:
         QTest::newRow("English") << int(LANGUAGE_ENGLISH);
     }
 
-    // At the design's dialog coordinates, in the dialog font.
+    // At the templates' dialog coordinates, in the dialog font.
     void everyDialogAndBoxShowsItsTextsWhole()
     {
         QFETCH(int, language);

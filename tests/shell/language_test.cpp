@@ -60,14 +60,14 @@ TEST(TextTable, EveryTextHasBothLanguagesAndTheSameArguments)
     EXPECT_EQ(Conversions("100%% %d"), "d");
 }
 
-TEST(TextTable, TheJapaneseMenuIsTheDesignsWithTheSwitchToEnglishAtTheEndOfTheOptions)
+TEST(TextTable, TheJapaneseMenuIsTheOldOneWithTheSwitchToEnglishAtTheEndOfTheOptions)
 {
     struct Item {
         int level;
         const char* text;
         unsigned command;
     };
-    const Item design[] = {
+    const Item before[] = {
         {0, "ﾌｧｲﾙ(&F)", 0},     {1, "最初から(&G)", 110},  {1, "", 0},
         {1, "終了(&X)", 120},     {0, "ｵﾌﾟｼｮﾝ(&O)", 0},      {1, "ゲーム設定...", 130},
         {1, "効果音", 140},       {1, "パス確認", 135},      {1, "着手可能点表示", 160},
@@ -76,11 +76,11 @@ TEST(TextTable, TheJapaneseMenuIsTheDesignsWithTheSwitchToEnglishAtTheEndOfTheOp
     };
     const MenuItemTemplate* japanese = FindMenuResource("KV_MENU", LANGUAGE_JAPANESE);
     const MenuItemTemplate* english = FindMenuResource("KV_MENU", LANGUAGE_ENGLISH);
-    const int count = static_cast<int>(sizeof design / sizeof design[0]);
+    const int count = static_cast<int>(sizeof before / sizeof before[0]);
     for (int i = 0; i < count; ++i) {
-        EXPECT_EQ(japanese[i].level, design[i].level) << i;
-        EXPECT_STREQ(japanese[i].text, design[i].text) << i;
-        EXPECT_EQ(japanese[i].command, design[i].command) << i;
+        EXPECT_EQ(japanese[i].level, before[i].level) << i;
+        EXPECT_STREQ(japanese[i].text, before[i].text) << i;
+        EXPECT_EQ(japanese[i].command, before[i].command) << i;
         // The English menu: the same items, each with a text of its own.
         EXPECT_EQ(english[i].level, japanese[i].level) << i;
         EXPECT_EQ(english[i].command, japanese[i].command) << i;

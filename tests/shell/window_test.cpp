@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(buffer->size(), QSize(700, 470));
     }
 
-    // A size from the settings file larger than the design size: window
+    // A size from the settings file larger than the default size: window
     // creation draws its first scene at that size, and every later start
     // works too. (Drawing at it on a 640 x 440 surface wrote outside it.)
     void startsWithAWideWindowFromTheFile_data()

@@ -1,5 +1,5 @@
 // Every dialog and box of the game on the Win32 backend, in both languages,
-// shows each of its texts whole: at the design's dialog coordinates, each
+// shows each of its texts whole: at the templates' dialog coordinates, each
 // control's text measured in the control's own font against the room the
 // control gives it. A thread timer inspects each dialog or box as it comes up
 // and closes it. Runs under Wine on a display of its own, in the prefix of the
