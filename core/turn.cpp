@@ -39,7 +39,7 @@ void WriteResult()
 void TimerTick()
 {
     PlatformKillTimer(MainWindow, GAME_TIMER_ID);
-    const bool exploding = ExplosionAnimation.column != 0;
+    const bool exploding = ExplosionRunning();
     if (!StepExplosion()) {
         // A human's move held back during the explosion takes this tick's step.
         const bool heldMovePlayed = exploding && PlayHeldMove();

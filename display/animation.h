@@ -10,6 +10,8 @@ struct ExplosionRecord {
 
 extern ExplosionRecord ExplosionAnimation;
 
+inline bool ExplosionRunning() { return ExplosionAnimation.column != 0; }
+
 void StartExplosion(int column, int row, int colour);
 void ClearExplosion();
 int StepExplosion(); // 1 when the animation used the tick

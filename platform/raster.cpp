@@ -357,11 +357,6 @@ constexpr PlatformRect NO_BOX{0, 0, 0, 0};
 
 bool IsEmpty(const PlatformRect& r) { return r.left >= r.right || r.top >= r.bottom; }
 
-bool Contains(const PlatformRect& outer, const PlatformRect& inner)
-{
-    return IsEmpty(inner) || (!IsEmpty(outer) && outer.left <= inner.left && outer.top <= inner.top &&
-                              outer.right >= inner.right && outer.bottom >= inner.bottom);
-}
 
 PlatformRect Intersection(const PlatformRect& a, const PlatformRect& b)
 {
@@ -370,13 +365,6 @@ PlatformRect Intersection(const PlatformRect& a, const PlatformRect& b)
     return IsEmpty(r) ? NO_BOX : r;
 }
 
-PlatformRect Union(const PlatformRect& a, const PlatformRect& b)
-{
-    if (IsEmpty(a)) return b;
-    if (IsEmpty(b)) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
 
 // The box around what is left of d once cut is taken out of it.
 PlatformRect Remainder(const PlatformRect& d, const PlatformRect& cut)
@@ -425,9 +413,9 @@ void StopShowing(RasterStore& store)
 void Materialize(RasterStore& store, const PlatformRect& box, const PlatformRect& covered)
 {
     const PlatformRect want = Intersection(box, Whole(store));
-    if (!store.pixels || Contains(store.own, want)) return;
+    if (!store.pixels || RasterBoxContains(store.own, want)) return;
     const PlatformRect had = store.own;
-    const PlatformRect own = Union(had, want);
+    const PlatformRect own = RasterBoxUnion(had, want);
     PlatformRect parts[4] = {own, NO_BOX, NO_BOX, NO_BOX};
     if (!IsEmpty(had)) {
         parts[0] = {own.left, own.top, own.right, had.top};
@@ -436,12 +424,12 @@ void Materialize(RasterStore& store, const PlatformRect& box, const PlatformRect
         parts[3] = {had.right, had.top, own.right, had.bottom};
     }
     for (const PlatformRect& part : parts) {
-        if (IsEmpty(part) || Contains(covered, part)) continue;
+        if (IsEmpty(part) || RasterBoxContains(covered, part)) continue;
         if (store.shows) CopyBox(store, *store.shows, part);
         else FillStoreBox(store, part, RASTER_BLACK);
     }
     store.own = own;
-    if (Contains(own, Whole(store))) StopShowing(store);
+    if (RasterBoxContains(own, Whole(store))) StopShowing(store);
 }
 
 std::size_t Area(const PlatformRect& r)
@@ -481,13 +469,27 @@ void PrepareChange(RasterStore& store, const PlatformRect& box, const PlatformRe
 {
     if (store.shownBy) {
         const std::size_t own = Area(store.shownBy->own);
-        if (Contains(covered, Whole(store)) && 2 * own <= Area(Whole(store))) HandOver(store);
+        if (RasterBoxContains(covered, Whole(store)) && 2 * own <= Area(Whole(store))) HandOver(store);
         else Materialize(*store.shownBy, box, NO_BOX);
     }
     Materialize(store, box, covered);
 }
 
 } // namespace
+
+bool RasterBoxContains(const PlatformRect& outer, const PlatformRect& inner)
+{
+    return IsEmpty(inner) || (!IsEmpty(outer) && outer.left <= inner.left && outer.top <= inner.top &&
+                              outer.right >= inner.right && outer.bottom >= inner.bottom);
+}
+
+PlatformRect RasterBoxUnion(const PlatformRect& a, const PlatformRect& b)
+{
+    if (IsEmpty(a)) return b;
+    if (IsEmpty(b)) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
 
 RasterStore::~RasterStore() { RasterStoreRelease(*this); }
 
@@ -575,7 +577,7 @@ void RasterStoreSettle(RasterStore& store) { Materialize(store, Whole(store), NO
 RasterPixel RasterStorePixel(const RasterStore& store, int x, int y)
 {
     if (!store.pixels || x < 0 || y < 0 || x >= store.width || y >= store.height) return RASTER_BLACK;
-    if (!Contains(store.own, {x, y, x + 1, y + 1}))
+    if (!RasterBoxContains(store.own, {x, y, x + 1, y + 1}))
         return store.shows ? RasterStorePixel(*store.shows, x, y) : RASTER_BLACK;
     return store.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(store.width) +
                         static_cast<std::size_t>(x)];

@@ -42,6 +42,11 @@ constexpr RasterPixel RasterPixelOf(ColorRef colour, RasterOrder order = RASTER_
            (static_cast<RasterPixel>(ColorGreen(colour)) << 8) | (order == RASTER_ARGB ? blue : red);
 }
 
+// Boxes of pixels, right and bottom edges excluded: whether outer holds all
+// of inner (any box holds an empty one), and the smallest box holding both.
+bool RasterBoxContains(const PlatformRect& outer, const PlatformRect& inner);
+PlatformRect RasterBoxUnion(const PlatformRect& a, const PlatformRect& b);
+
 // Move-to/line-to with the classic wide pen: every pixel from the start up
 // to, not including, the end; width 2 also covers the row above and the
 // column to the left. Widths are held within 1..64.

@@ -28,8 +28,6 @@ BoardSquare SquareAtPoint(std::intptr_t point)
 // animation record and the exploded square would never get its stone. So a
 // move asked for then is held back (the last one asked for) and played when
 // the animation has placed that stone; marks and the cursor do not wait.
-bool ExplosionRunning() { return ExplosionAnimation.column != 0; }
-
 int HeldMove = 0; // square index; 0 (a wall) when none is held
 
 void PlaceOrHoldMove(int square)

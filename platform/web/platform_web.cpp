@@ -281,26 +281,18 @@ bool ResizeTarget(PlatformTarget& target, int width, int height)
     return RasterStoreResize(target.store, width, height);
 }
 
-bool Contains(const PlatformRect& outer, const PlatformRect& inner)
-{
-    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-           outer.bottom >= inner.bottom;
-}
-
 void WindowDrawn(const PlatformRect& box)
 {
     if (box.left >= box.right || box.top >= box.bottom) return;
     for (const PlatformRect& b : windowDrawn)
-        if (Contains(b, box)) return;
+        if (RasterBoxContains(b, box)) return;
     windowDrawn.erase(std::remove_if(windowDrawn.begin(), windowDrawn.end(),
-                                     [&](const PlatformRect& b) { return Contains(box, b); }),
+                                     [&](const PlatformRect& b) { return RasterBoxContains(box, b); }),
                       windowDrawn.end());
     windowDrawn.push_back(box);
     if (windowDrawn.size() <= DRAWN_BOXES_KEPT) return;
     PlatformRect all = windowDrawn.front();
-    for (const PlatformRect& b : windowDrawn)
-        all = {std::min(all.left, b.left), std::min(all.top, b.top), std::max(all.right, b.right),
-               std::max(all.bottom, b.bottom)};
+    for (const PlatformRect& b : windowDrawn) all = RasterBoxUnion(all, b);
     windowDrawn.assign(1, all);
 }
 

@@ -67,7 +67,7 @@ GameRecord RunGame(std::uint32_t tick, int blackLevel, int whiteLevel, int mines
         // The last tick of an explosion goes on to the turn controller, so a
         // move can follow it in the same tick.
         if (MoveNumber > 0 && MoveNumber == moveBefore + 1) {
-            game.moves.push_back({CpuChosenSquare, ExplosionAnimation.column != 0});
+            game.moves.push_back({CpuChosenSquare, ExplosionRunning()});
             const std::uint64_t positions = SearchPositionCount - positionsBefore;
             game.thinkTimes.push_back({level, std::chrono::duration<double, std::milli>(end - start).count(),
                                        positions, positions > 0 && SearchBudgetSpent});

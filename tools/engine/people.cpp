@@ -166,7 +166,7 @@ int RunBench(int argc, char** argv)
     for (int g = 0; g < BENCH_GAMES; ++g) {
         std::fprintf(stderr, "\rcollecting positions: game %d of %d", g + 1, BENCH_GAMES);
         RunGame(BENCH_SEED + g, 2, 2, BENCH_MINES, [&](const GameRecord&) {
-            if (MoveNumber <= 0 || ExplosionAnimation.column != 0) return;
+            if (MoveNumber <= 0 || ExplosionRunning()) return;
             // The computer's view at the next tick: deduced, black to move.
             std::int8_t board[BOARD_CELLS], knowledge[BOARD_CELLS];
             std::memcpy(board, Board, sizeof board);
