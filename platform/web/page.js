@@ -430,19 +430,21 @@ var KolvanePage = (function () {
   // and is not waited for; one whose frames stop (a frame scrolled out of
   // sight) is waited for at most RENDER_WAIT_MS.
   const RENDER_WAIT_MS = 1000;
+  let waitsUndrawn = 0; // the waits that no frame came for
   page.renderOnce = function (wakeUp) {
     if (document.visibilityState === 'hidden') {
       wakeUp();
       return;
     }
     let woken = false;
-    const wake = function () {
+    const wake = function (drawn) {
       if (woken) return;
       woken = true;
+      if (!drawn) ++waitsUndrawn;
       wakeUp();
     };
-    requestAnimationFrame(function () { setTimeout(wake, 0); });
-    setTimeout(wake, RENDER_WAIT_MS);
+    requestAnimationFrame(function () { setTimeout(wake, 0, true); });
+    setTimeout(wake, RENDER_WAIT_MS, false);
   };
 
   // ------------------------------------------------------------ input
@@ -783,6 +785,7 @@ var KolvanePage = (function () {
       timerMessages: timerMessages,
       keys: keysSent.slice(),
       waits: waits,
+      waitsUndrawn: waitsUndrawn,
       presents: presents,
       putPixels: putPixels,
       memory: typeof HEAPU8 !== 'undefined' && HEAPU8 ? HEAPU8.buffer.byteLength : 0,

@@ -152,8 +152,10 @@ class Game:
         out = self.display.xdotool("getwindowgeometry", "--shell", str(self.window))
         values = dict(line.split("=") for line in out.split())
         x, y = int(values["X"]), int(values["Y"])
+        # The menu bar's height is the style's: the clicks are far enough
+        # inside the board (d3 is 40 pixels high) for any bar of 5 to 35.
         menu_bar = 20
-        for cx, cy in ((5, 5), (190, 160)):
+        for cx, cy in ((320, 220), (190, 160)):
             self.display.xdotool("mousemove", str(x + cx), str(y + menu_bar + cy), "click", "1")
         # Off the board, away from where the menus drop down.
         self.display.xdotool("mousemove", str(x + 600), str(y + menu_bar + 400))

@@ -74,7 +74,7 @@ test("Chromium's installability check finds nothing missing", { skip: FIREFOX &&
 });
 
 test('the icons are the pixel art; the page plays with the host gone, and takes a rebuilt site at the next load', async () => {
-  let server = await startServer(folder, { prefix: PREFIX });
+  const server = await startServer(folder, { prefix: PREFIX });
   const page = await newPage(browser);
   await page.setViewport(PHONE);
   await page.goto(server.url + '?tick=2');
@@ -114,7 +114,7 @@ test('the icons are the pixel art; the page plays with the host gone, and takes 
   const first = worker(folder).build;
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
   await waitFor(page, (name) => caches.keys().then(names => names.some(n => n.endsWith(' ' + name))), first);
-  await server.close();
+  server.goDown();
   await page.reload();
   await shown(page);
   assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the worker serves the page');
@@ -129,7 +129,7 @@ test('the icons are the pixel art; the page plays with the host gone, and takes 
   rebuild(folder);
   const second = worker(folder).build;
   assert.notEqual(second, first);
-  server = await startServer(folder, { prefix: PREFIX, port: server.port });
+  server.comeBack();
   await page.reload();
   await shown(page);
   assert.equal(await page.$('meta[name="kolvane-rebuilt"]'), null);

@@ -20,8 +20,10 @@ const TYPES = {
 };
 
 // The site served from a folder of the server (prefix, '/' by default), on a
-// free port or a given one.
-export function startServer(root = SITE, { prefix = '/', port = 0 } = {}) {
+// free port. While it is down, every connection is cut at once, as by a host
+// that has gone away; it keeps its port for when it comes back.
+export function startServer(root = SITE, { prefix = '/' } = {}) {
+  let down = false;
   const server = http.createServer(function (request, response) {
     const pathname = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     if (!pathname.startsWith(prefix)) {
@@ -39,13 +41,15 @@ export function startServer(root = SITE, { prefix = '/', port = 0 } = {}) {
     response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
     fs.createReadStream(file).pipe(response);
   });
+  server.on('connection', socket => { if (down) socket.destroy(); });
   return new Promise(function (resolve) {
-    server.listen(port, '127.0.0.1', function () {
-      const port = server.address().port;
+    server.listen(0, '127.0.0.1', function () {
       resolve({
-        url: 'http://127.0.0.1:' + port + prefix, port,
+        url: 'http://127.0.0.1:' + server.address().port + prefix,
         // Open connections go too, as when a host goes away.
         close: () => new Promise(r => { server.close(r); server.closeAllConnections(); }),
+        goDown: () => { down = true; server.closeAllConnections(); },
+        comeBack: () => { down = false; },
       });
     });
   });

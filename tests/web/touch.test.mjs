@@ -245,7 +245,9 @@ test('the picture fits phones and a tablet at its proportions, in device pixels,
 
 // Counts the frames drawn while the computer thinks: each time the cursor
 // became the hourglass, a frame must have shown it (as the cursor over the
-// picture, and on a touch screen as the sign in the menu bar too).
+// picture, and on a touch screen as the sign in the menu bar too), unless the
+// browser drew no frame for a whole second (a machine busy with other tests),
+// after which the page goes on without one.
 async function hourglassSeen(viewport, touch) {
   // Two computers at a searching level play by themselves.
   const page = await openWith('[KOLVANE]\nBLACK=1\nWHITE=1\nLEVEL=2\nMINE=10\n', viewport, '?tick=3');
@@ -265,8 +267,8 @@ async function hourglassSeen(viewport, touch) {
   });
   if (touch) await tapOffBoard(page);
   else await page.mouse.click(...await picturePoint(page, ...OFF_BOARD));
-  await waitFor(page, () => kolvaneState().waits >= 5 && !document.body.classList.contains('kv-wait') &&
-    frames.periods === kolvaneState().waits);
+  await waitFor(page, () => frames.periods >= 5 && !document.body.classList.contains('kv-wait') &&
+    frames.periods === kolvaneState().waits - kolvaneState().waitsUndrawn);
   const seen = await page.evaluate(() => frames);
   assert.deepEqual(page.problems, []);
   await page.close();
