@@ -114,6 +114,21 @@ TEST(EngineProtocol, ExactAndWinLossDrawAgree)
     }
 }
 
+// The line's answer is a move and a score with the whole budget, and the same
+// two words and "budget" with a hundred positions.
+void ExpectStopsAtASmallBudget(const std::string& line)
+{
+    BudgetGuard guard;
+    SearchBudget = SEARCH_BUDGET;
+    const std::string full = AnswerCommand(line);
+    EXPECT_EQ(std::count(full.begin(), full.end(), ' '), 1) << line << " -> " << full;
+    SearchBudget = 100;
+    const std::string cut = AnswerCommand(line);
+    ASSERT_GE(cut.size(), 7u);
+    EXPECT_EQ(cut.substr(cut.size() - 7), " budget") << line << " -> " << cut;
+    EXPECT_EQ(std::count(cut.begin(), cut.end(), ' '), 2) << line << " -> " << cut;
+}
+
 // A position of 11 empty squares, where no search finishes within a hundred
 // positions.
 TEST(EngineProtocol, SearchesReportARunOutBudget)
@@ -122,17 +137,7 @@ TEST(EngineProtocol, SearchesReportARunOutBudget)
         Rows({"X-XOOO--", "-XXXXXOX", "X-XXOOOO", "OXXOXXOO", "OOXXOOXO", "OOXXXOOO", "--XXXXOO", "--XXXX--"});
     const std::string lines[] = {"solve " + board, "wld " + board, "search 8 " + board, "choose 4 20 " + board,
                                  "choose 4 40 " + board};
-    BudgetGuard guard;
-    for (const std::string& line : lines) {
-        SearchBudget = SEARCH_BUDGET;
-        const std::string full = AnswerCommand(line);
-        EXPECT_EQ(std::count(full.begin(), full.end(), ' '), 1) << line << " -> " << full;
-        SearchBudget = 100;
-        const std::string cut = AnswerCommand(line);
-        ASSERT_GE(cut.size(), 7u);
-        EXPECT_EQ(cut.substr(cut.size() - 7), " budget") << line << " -> " << cut;
-        EXPECT_EQ(std::count(cut.begin(), cut.end(), ' '), 2) << line << " -> " << cut;
-    }
+    for (const std::string& line : lines) ExpectStopsAtASmallBudget(line);
 }
 
 // Shallow midgame searches expand a handful of nodes but evaluate hundreds of
@@ -141,17 +146,9 @@ TEST(EngineProtocol, MidgameSearchesSpendTheBudgetOnEveryEvaluation)
 {
     const std::string board =
         Rows({"--------", "--------", "X-XOO---", "XXXOOOX-", "XOOXOO--", "OOOOXOO-", "-OOXXX--", "-OXXX---"});
-    BudgetGuard guard;
     // choose 1 searches two plies deep, choose 2 four.
-    for (const std::string& line : {"search 1 " + board, "search 2 " + board, "choose 1 20 " + board, "choose 2 20 " + board}) {
-        SearchBudget = SEARCH_BUDGET;
-        const std::string full = AnswerCommand(line);
-        EXPECT_EQ(std::count(full.begin(), full.end(), ' '), 1) << line << " -> " << full;
-        SearchBudget = 100;
-        const std::string cut = AnswerCommand(line);
-        ASSERT_GE(cut.size(), 7u);
-        EXPECT_EQ(cut.substr(cut.size() - 7), " budget") << line << " -> " << cut;
-    }
+    for (const std::string& line : {"search 1 " + board, "search 2 " + board, "choose 1 20 " + board, "choose 2 20 " + board})
+        ExpectStopsAtASmallBudget(line);
 }
 
 // Perft spends the same budget: a line that finishes within it is answered

@@ -178,11 +178,13 @@ TEST(Win32CommandLine, AnswersReachTheParentsConsoleOrWhereTheOutputWasSent)
 
 class Win32Window : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { Open(640, 440); }
+    // The game's window with a client of that size, shown.
+    void Open(int width, int height)
     {
-        ClientWidth = 640;
-        ClientHeight = 440;
-        PlatformRect outer{0, 0, ClientWidth, ClientHeight};
+        ClientWidth = width;
+        ClientHeight = height;
+        PlatformRect outer{0, 0, width, height};
         PlatformAdjustWindowRect(&outer, 1);
         MainWindow = nullptr;
         MainWindow = PlatformCreateMainWindow("Kolvane", "Kolvane for Windows 95", 40, 30,
@@ -254,14 +256,7 @@ TEST_F(Win32Window, AResizedWindowShowsWhatAFreshOneShows)
         ASSERT_EQ(ClientHeight, size.cy);
         const std::vector<RasterPixel> resized = picture();
         TearDown();
-        ClientWidth = size.cx;
-        ClientHeight = size.cy;
-        MainWindow = PlatformCreateMainWindow("Kolvane", "Kolvane for Windows 95", 40, 30,
-                                              outer.right - outer.left, outer.bottom - outer.top,
-                                              ICON_ID, FindMenuResource("KV_MENU"), MainWindowProc);
-        ASSERT_TRUE(MainWindow);
-        PlatformShowWindow(MainWindow);
-        hwnd = FindWindowW(L"Kolvane", L"Kolvane for Windows 95");
+        Open(size.cx, size.cy);
         ASSERT_EQ(ClientWidth, size.cx);
         EXPECT_TRUE(resized == picture()) << size.cx << "x" << size.cy;
     }
