@@ -179,6 +179,10 @@ class Game:
         self.display.keys(self.window, "F10", "Right", "Down", "Return")
         self.display.keys(wait_for("the settings dialog", dialog), "Escape")
         wait_for("the settings dialog to close", lambda: not dialog())
+        # The window takes the keyboard back by itself: there is no window
+        # manager here to give it.
+        wait_for("the keyboard back at the window", lambda: self.display.xdotool(
+            "getwindowfocus").split() == [str(self.window)])
 
     def check_changes_saved(self):
         settings = self.settings()
