@@ -561,9 +561,9 @@ void SendModal(bool boxOpens, bool owned)
     if (!w) return;
     SendModalNotices([w](unsigned m, std::uintptr_t wParam) { Send(w, m, wParam, 0); }, boxOpens,
                      owned);
-    // The owner takes the keyboard back when its box closes, as on Windows;
-    // without a window manager nobody else would give it back.
-    if (!boxOpens && owned && w->frame->isVisible()) {
+    // The window takes the keyboard back when a box closes, owned or not, as
+    // on Windows; without a window manager nobody else would give it back.
+    if (!boxOpens && w->frame->isVisible()) {
         w->frame->activateWindow();
         w->client->setFocus();
     }

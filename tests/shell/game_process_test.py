@@ -179,8 +179,11 @@ class Game:
         self.display.keys(self.window, "F10", "Right", "Down", "Return")
         self.display.keys(wait_for("the settings dialog", dialog), "Escape")
         wait_for("the settings dialog to close", lambda: not dialog())
-        # The window takes the keyboard back by itself: there is no window
-        # manager here to give it.
+        self.wait_keyboard_back()
+
+    def wait_keyboard_back(self):
+        # The window takes the keyboard back by itself when a box closes:
+        # there is no window manager here to give it.
         wait_for("the keyboard back at the window", lambda: self.display.xdotool(
             "getwindowfocus").split() == [str(self.window)])
 
@@ -255,16 +258,27 @@ def scenario_end(way):
     with Display() as display:
         folder = tempfile.mkdtemp(prefix="kolvane-teardown-")
         mark = os.path.join(folder, "teardown")
+        # Two human players, so that no computer's move moves the pointer.
         game = Game(display, {"LD_PRELOAD": os.environ["KOLVANE_EXIT_WATCH"],
                               "KOLVANE_EXIT_WATCH_FILE": mark,
                               "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") +
-                              ":verify_asan_link_order=0"})
+                              ":verify_asan_link_order=0"},
+                    settings="[KOLVANE]\nBLACK=2\nWHITE=2\n")
         try:
             game.change_settings()
             if way == "close_box":
                 display.close_box(game.window)
             else:
-                display.keys(game.window, "F10", "Down", "x")
+                game.play_first_move()
+                # The start-over box, declined: the keys after it reach the window.
+                display.keys(game.window, "F10", "Return", "Return")
+                box = wait_for("the start-over box", lambda: display.xdotool(
+                    "search", "--onlyvisible", "--name", "^試合中止$"))
+                display.keys(box.split()[0], "Escape")
+                wait_for("the start-over box to close", lambda: not display.xdotool(
+                    "search", "--onlyvisible", "--name", "^試合中止$"))
+                game.wait_keyboard_back()
+                display.xdotool("key", "--delay", "80", "F10", "Down", "x")
             status, err = game.wait_exit()
             check(status == 0, "status %d after %s: %s" % (status, way, err))
             game.check_changes_saved()
