@@ -33,11 +33,15 @@ def wait_for(what, probe, timeout=WAIT_SECONDS, interval=0.05):
 
 def start_xvfb(width, height):
     """Xvfb on a free display number (it picks one and tells it), without a
-    window manager. Returns the server's process and the display's name."""
+    window manager. Returns the server's process and the display's name.
+
+    Without -noreset the server resets when its last client leaves, and drops
+    a client that is still connecting then: a probe by xdotool that ends just
+    as the game connects would leave the game without a display."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height),
-         "-nolisten", "tcp"],
+         "-nolisten", "tcp", "-noreset"],
         pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as f:
