@@ -236,7 +236,7 @@ int ProfileStoreReplace(const char* file, const std::string& text)
     if (exists && !S_ISREG(old.st_mode)) return 0;
     // Read-only for its owner (also when the owner is root, whom the system
     // would let write it).
-    if (exists && (!(old.st_mode & S_IWUSR) || (::access(target.c_str(), W_OK) != 0 && errno == EACCES))) {
+    if (exists && !(old.st_mode & S_IWUSR)) {
         std::fprintf(stderr, "kolvane: %s is read-only; the settings were not saved\n", target.c_str());
         return 0;
     }

@@ -793,8 +793,8 @@ TEST_F(SettingsTest, ASaveInProgressSurvivesAnotherStart)
 // encoding, every other byte as it was; so does UTF-8 with or without a mark.
 TEST_F(SettingsTest, ASaveKeepsTheFilesEncoding)
 {
-    const std::u16string before = u"; 設定 \U0001F3B2\r\n[他]\r\n名前=値\r\n[KOLVANE]\r\nMINE=12\r\nLEVEL=4\r\n";
-    const std::u16string after = u"; 設定 \U0001F3B2\r\n[他]\r\n名前=値\r\n[KOLVANE]\r\nMINE=12\r\n"
+    const std::u16string before = u"; 設定 \U0001F3B2\r\n[他]\r\n名前=値\U0001F3B2\r\n[KOLVANE]\r\nMINE=12\r\nLEVEL=4\r\n";
+    const std::u16string after = u"; 設定 \U0001F3B2\r\n[他]\r\n名前=値\U0001F3B2\r\n[KOLVANE]\r\nMINE=12\r\n"
                                  u"LEVEL=4\r\nWINDOWSIZE=1,2,640,440\r\nBLACK=2\r\nWHITE=1\r\n"
                                  u"SOUND=1\r\nPASS=1\r\nPUTABLE=0\r\n";
     // UTF-16 that is not quite text: a lone surrogate and an odd last byte stay.
@@ -823,11 +823,12 @@ TEST_F(SettingsTest, ASaveKeepsTheFilesEncoding)
         SaveSettings();
         EXPECT_EQ(ReadIni(), c.saved) << c.name;
     }
-    // Names and values outside ASCII come to the game in UTF-8.
+    // Names and values outside ASCII come to the game in UTF-8, a character
+    // beyond 16 bits as one, not as its two halves.
     WriteIni(Utf16(before, true));
     char value[16];
     PlatformGetProfileString("他", "名前", "", value, sizeof value, "KOLVANE.INI");
-    EXPECT_STREQ(value, "値");
+    EXPECT_STREQ(value, "値\U0001F3B2");
 }
 
 // The start reads the file once, however many keys it takes from it, and the
