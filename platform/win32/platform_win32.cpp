@@ -983,8 +983,9 @@ int PlatformMessageBox(WindowHandle owner, const char* text, const char* caption
 
 void PlatformSetLanguage(const char* language, const char*, const char*)
 {
-    // The system names the buttons of its boxes itself, in the language asked
-    // for where it has that language, else in its own.
+    // The system names the buttons of its boxes itself. Wine takes the
+    // language asked for here; Windows documents that it uses its own user
+    // interface language whatever is asked.
     const bool japanese = language && std::strcmp(language, "ja") == 0;
     boxLanguage = japanese ? MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN)
                            : MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
