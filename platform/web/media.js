@@ -283,6 +283,13 @@
   // no text (a lone surrogate) become replacement characters, and a NUL stays
   // a byte of the file.
   let storageBytes = null;
+  // Goes up at every write of the storage, this page's own and another page's
+  // of the site (which the storage event tells), so that an entry is read
+  // again only once it may have changed.
+  let storageWrites = 0;
+  window.addEventListener('storage', function () { storageWrites++; });
+  page.storageStamp = function () { return storageWrites; };
+
   page.storageLength = function (name) {
     storageBytes = null;
     let text;
@@ -303,6 +310,7 @@
 
   page.storageWrite = function (name, pointer, length) {
     const text = new TextDecoder().decode(HEAPU8.subarray(pointer, pointer + length));
+    storageWrites++;
     try {
       window.localStorage.setItem(name, text);
       return 1;

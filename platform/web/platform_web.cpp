@@ -172,6 +172,7 @@ EM_JS(double, WebStorageLength, (const char* name), {
     return KolvanePage.storageLength(UTF8ToString(name));
 });
 EM_JS(void, WebStorageRead, (char* buffer), { KolvanePage.storageRead(buffer); });
+EM_JS(double, WebStorageStamp, (), { return KolvanePage.storageStamp(); });
 EM_JS(int, WebStorageWrite, (const char* name, const char* text, int length), {
     return KolvanePage.storageWrite(UTF8ToString(name), text, length);
 });
@@ -990,8 +991,13 @@ int ProfileStoreReplace(const char* file, const std::string& text)
     return WebStorageWrite(file, text.data(), static_cast<int>(text.size()));
 }
 
-// Storage has no stamp; an entry is small, and read at every question.
-int ProfileStoreStamp(const char*, ProfileStamp*) { return 0; }
+// The count of the storage's writes that the page keeps: while it stays the
+// same, so does every entry, and a start reads its entry once.
+int ProfileStoreStamp(const char*, ProfileStamp* stamp)
+{
+    stamp->modified = static_cast<std::uint64_t>(WebStorageStamp());
+    return 1;
+}
 
 // ---------------------------------------------------------------- sound
 

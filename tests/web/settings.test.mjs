@@ -136,8 +136,18 @@ test('an entry of any length is read, and one that cannot be read is never repla
   const filler = ';' + '地雷'.repeat(300 * 1024) + '\n';
   let page = await newPage(browser);
   await page.evaluateOnNewDocument(seed, '[KOLVANE]\nMINE=5\nLEVEL=0\n' + filler);
+  await page.evaluateOnNewDocument(() => {
+    window.settingsReads = 0;
+    const getItem = Storage.prototype.getItem;
+    Storage.prototype.getItem = function (name) {
+      if (name === 'KOLVANE.INI') window.settingsReads++;
+      return getItem.call(this, name);
+    };
+  });
   await openGame(browser, server.url, { page });
   assert.deepEqual(panel(await state(page)), ['★★Kolvane★★', '<赤子級>', ' 2石:人間', ' 2石: CPU', '残り地雷 5']);
+  // The page's look whether the storage may be read, then the game's one read.
+  assert.equal(await page.evaluate(() => window.settingsReads), 2, 'the start reads the entry once');
   await reload(page);
   const text = await stored(page);
   assert.ok(text.includes(filler), 'the filler is kept whole');
