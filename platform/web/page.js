@@ -679,7 +679,8 @@ var KolvanePage = (function () {
       if (!press.long) moveTo(clientPoint(e), MK_LBUTTON);
       return;
     }
-    if (!press) moveTo(clientPoint(e), mouseFlags(e)); // a pen hovering
+    // A pen hovering; a finger other than the pressing one moves nothing.
+    if (!press && e.pointerType === 'pen') moveTo(clientPoint(e), mouseFlags(e));
   }
 
   function onPointerUp(e) {

@@ -82,6 +82,16 @@ test('a long press cycles a mark, a tap moves, a finger that strays does neither
   await waitTicks(page, 3);
   assert.equal(moveNumber(await state(page)), 1);
   assert.equal(await markOn(page, 4, 3), next);
+  // Two fingers: the first lifts, the second goes on to d3 and lifts. Neither
+  // plays, and no frame stays behind where the second one went.
+  const first = await page.touchscreen.touchStart(...await picturePoint(page, ...OFF_BOARD));
+  const second = await page.touchscreen.touchStart(...await squarePoint(page, 2, 2));
+  await first.end();
+  await second.move(x, y);
+  await second.end();
+  await waitTicks(page, 3);
+  assert.equal(moveNumber(await state(page)), 1);
+  assert.notEqual(await frameColour(page, 4, 3), DARK_RED, 'a frame stayed on d3');
   // A tap plays the square (a mark does not keep a move off it).
   await tapSquare(page, 4, 3);
   await waitFor(page, () => !kolvaneState().texts.includes('次は 1 手目'));
