@@ -277,8 +277,11 @@ async function hourglassSeen(viewport, touch) {
   });
   if (touch) await tapOffBoard(page);
   else await page.mouse.click(...await picturePoint(page, ...OFF_BOARD));
+  // Every wait a frame came for was seen; one whose frame came just as the
+  // page gave up on it may be seen too.
   await waitFor(page, () => frames.periods >= 5 && !document.body.classList.contains('kv-wait') &&
-    frames.periods === kolvaneState().waits - kolvaneState().waitsUndrawn);
+    frames.periods >= kolvaneState().waits - kolvaneState().waitsUndrawn &&
+    frames.periods <= kolvaneState().waits);
   const seen = await page.evaluate(() => frames);
   assert.deepEqual(page.problems, []);
   await page.close();
