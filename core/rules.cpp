@@ -43,6 +43,11 @@ void MakeMove(int square, int colour)
         return;
     }
     ClearExplosion();
+    PlaceStone(square, colour);
+}
+
+void PlaceStone(int square, int colour)
+{
     Board[square] = static_cast<std::int8_t>(colour);
     for (int d : DirectionOffsets) {
         int end = BracketEnd(square, d, colour);

@@ -3,6 +3,8 @@
 
 int IsLegalMove(int square, int colour);
 void MakeMove(int square, int colour);
+// The stone and its flips alone: no mine, no animation, no sound.
+void PlaceStone(int square, int colour);
 int CountLegalMoves(); // for SideToMove; 0 = pass, -1 = neither side can move
 void SwapColours();
 int CountBlack();

@@ -4,6 +4,8 @@
 // surface; the tenth completes the move for the opponent on that square.
 #include "display/animation.h"
 
+#include <cstring>
+
 #include "core/board.h"
 #include "core/rules.h"
 #include "display/geometry.h"
@@ -60,4 +62,17 @@ int StepExplosion()
     DrawStone(cx, cy, stoneColour, radius);
     CopySceneToWindow(MainWindow);
     return 1;
+}
+
+int IsLegalMoveAhead(int square, int colour)
+{
+    const ExplosionRecord& e = ExplosionAnimation;
+    if (e.column == 0) return IsLegalMove(square, colour);
+    // Single thread: the board holds the position ahead only for this test.
+    std::int8_t now[BOARD_CELLS];
+    std::memcpy(now, Board, sizeof now);
+    PlaceStone(SquareIndex(e.column, e.row), Opponent(e.colour));
+    const int legal = IsLegalMove(square, colour);
+    std::memcpy(Board, now, sizeof now);
+    return legal;
 }

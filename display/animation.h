@@ -15,3 +15,7 @@ inline bool ExplosionRunning() { return ExplosionAnimation.column != 0; }
 void StartExplosion(int column, int row, int colour);
 void ClearExplosion();
 int StepExplosion(); // 1 when the animation used the tick
+
+// IsLegalMove on the board that the running explosion will leave (the board
+// itself when none runs): the exploded square then holds the opponent's stone.
+int IsLegalMoveAhead(int square, int colour);

@@ -12,6 +12,7 @@
 #include "core/board.h"
 #include "core/mines.h"
 #include "core/rules.h"
+#include "display/animation.h"
 #include "display/geometry.h"
 #include "resources/resources.h"
 #include "shell/window.h"
@@ -52,7 +53,8 @@ void DrawCursorFrameOn(DrawTarget target, int column, int row)
     const int w = X(40);
     const int h = Y(40);
     ColorRef colour = FRAME_ILLEGAL;
-    if (IsLegalMove(SquareIndex(column, row), SideToMove) == 1)
+    // During an explosion: what will be playable once it has placed its stone.
+    if (IsLegalMoveAhead(SquareIndex(column, row), SideToMove) == 1)
         colour = SideToMove == SQ_BLACK ? FRAME_BLACK_LEGAL : FRAME_WHITE_LEGAL;
     const PlatformPoint path[5] = {
         {x + 1, y + 1}, {x + 1, y + h}, {x + w, y + h}, {x + w, y + 1}, {x + 1, y + 1}};
@@ -159,7 +161,7 @@ void DrawSquare(int column, int row, int code, WindowHandle window)
         const char* text = mark >= 0 && mark <= 2 ? MarkTexts[mark] : "";
         // Shown also during the computer's turn and before a game.
         Color16 fill = BOARD_COLOUR;
-        if (ShowLegalMoves && IsLegalMove(i, SideToMove) == 1) fill = LEGAL_COLOUR;
+        if (ShowLegalMoves && IsLegalMoveAhead(i, SideToMove) == 1) fill = LEGAL_COLOUR;
         FillBox(OffscreenSurface, left, top, right, bottom, fill);
         DrawLabel(OffscreenSurface, X(cx), Y(cy), text, X(15), Y(30), MARK_COLOUR, TEXT_FACE);
     }

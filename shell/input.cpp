@@ -27,13 +27,15 @@ BoardSquare SquareAtPoint(std::intptr_t point)
 // the opponent already has the turn; a move then would clear or replace the
 // animation record and the exploded square would never get its stone. So a
 // move asked for then is held back (the last one asked for) and played when
-// the animation has placed that stone; marks and the cursor do not wait.
+// the animation has placed that stone; marks and the cursor do not wait. A
+// square is judged by the board the explosion will leave, as the cursor frame
+// shows it: one that will not be playable then is not held.
 int HeldMove = 0; // square index; 0 (a wall) when none is held
 
 void PlaceOrHoldMove(int square)
 {
     if (ExplosionRunning()) {
-        HeldMove = square;
+        if (IsLegalMoveAhead(square, SideToMove)) HeldMove = square;
         return;
     }
     if (IsLegalMove(square, SideToMove)) PlaceHumanMove(square);

@@ -180,7 +180,7 @@ TEST_F(GameTest, MoveDuringTheExplosionIsPlayedWhenItEnds)
         {"a click", [] { Click(5, 3); }, legal},
         {"Enter on the cursor", [] { Send(WM_MOUSEMOVE, 0, At(5, 3)); Key(VK_RETURN); }, legal},
         {"an illegal click", [] { Click(1, 1); }, 0},
-        {"the last click wins", [] { Click(5, 3); Click(1, 1); }, 0},
+        {"an unplayable click keeps the held one", [] { Click(5, 3); Click(1, 1); }, legal},
         {"the last click wins again", [] { Click(1, 1); Click(5, 3); }, legal},
         {"a menu command forgets it", [] { Click(5, 3); Command(CMD_SOUND); Command(CMD_SOUND); }, 0},
     };
@@ -223,6 +223,59 @@ TEST_F(GameTest, MoveDuringTheExplosionIsPlayedWhenItEnds)
         Tick();
         Tick();
         EXPECT_EQ(BoardPicture(), after);
+    }
+}
+
+// The exploded square looks empty while the animation runs, but it will hold
+// the opponent's stone, with its flips: the frame and a held move judge every
+// square by that board, so what shows as playable is what gets played.
+TEST_F(GameTest, DuringTheExplosionSquaresAreJudgedByTheBoardItWillLeave)
+{
+    const Rows rows = {"XO*XO---", "---X----", "--------", "---OX---",
+                       "---XO---", "--------", "--------", "--------"};
+    const int mined = SquareIndex(3, 1); // white's now too, but taken by white's stone
+    const int ahead = SquareIndex(4, 3); // white's only once (4,1) has turned white
+    const RasterPixel legalForWhite = RasterPixelOf(PLAIN_RGB(255, 255, 255));
+    const RasterPixel notLegal = RasterPixelOf(PLAIN_RGB(255, 0, 0));
+    auto frameColour = [](int column, int row) {
+        const RasterBuffer window = HeadlessPixels(PlatformGetWindowTarget(MainWindow));
+        const int x = 40 * column + 10 + 1, y = 40 * row + 20 + 20; // the frame's left line
+        return window.pixels[y * window.stride + x];
+    };
+    struct Case {
+        const char* what;
+        int column, row;
+        RasterPixel frame; // during the explosion
+        int played;        // the square white plays when it ends, or 0
+    } cases[] = {
+        {"the exploding square", 3, 1, notLegal, 0},
+        {"a square the explosion makes playable", 4, 3, legalForWhite, ahead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartIn(rows, SQ_BLACK);
+        ASSERT_TRUE(IsLegalMove(mined, SQ_WHITE));
+        ASSERT_FALSE(IsLegalMove(ahead, SQ_WHITE));
+        Click(3, 1);
+        ASSERT_NE(ExplosionAnimation.column, 0);
+        ASSERT_EQ(SideToMove, SQ_WHITE);
+        Tick();
+        Tick();
+        Send(WM_MOUSEMOVE, 0, At(c.column, c.row));
+        EXPECT_EQ(frameColour(c.column, c.row), c.frame);
+        Tick(); // a frame of the animation draws the cursor frame again
+        EXPECT_EQ(frameColour(c.column, c.row), c.frame);
+        Send(WM_LBUTTONDOWN, 1, At(c.column, c.row));
+        for (int tick = 4; tick <= 10; tick++) Tick();
+        ASSERT_EQ(ExplosionAnimation.column, 0);
+        EXPECT_EQ(Board[mined], SQ_WHITE);
+        EXPECT_EQ(Board[SquareIndex(4, 1)], SQ_WHITE);
+        if (c.played) {
+            EXPECT_EQ(Board[c.played], SQ_WHITE);
+            EXPECT_EQ(SideToMove, SQ_BLACK);
+        } else {
+            EXPECT_EQ(SideToMove, SQ_WHITE);
+        }
     }
 }
 
