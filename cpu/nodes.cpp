@@ -19,6 +19,7 @@ SearchNode NodePool[NODE_POOL_SIZE];
 int NodePoolFreeCount = 0;
 int NodePoolLowestFreeCount = NODE_POOL_SIZE;
 std::int8_t EmptySquareList[61];
+void (*NodePoolExhaustedHook)() = nullptr;
 
 namespace {
 
@@ -70,6 +71,7 @@ SearchNode* AllocNode()
     // The second test only matters if the count was written from outside.
     if (NodePoolFreeCount <= 0 || (FreeListHead == nullptr && FirstUntouchedNode >= NODE_POOL_SIZE)) {
         PlatformMessageBox(nullptr, GameText(TEXT_NODES_EXHAUSTED), GameText(TEXT_NODES_ERROR), MB_OK);
+        if (NodePoolExhaustedHook) NodePoolExhaustedHook();
         std::exit(1);
     }
     --NodePoolFreeCount;

@@ -20,6 +20,10 @@ extern int NodePoolLowestFreeCount;
 // Empty squares in move order, ended by 0.
 extern std::int8_t EmptySquareList[61];
 
+// Called after the box at an exhausted pool, before the program ends with
+// status 1: the game saves its settings there, as at any other end.
+extern void (*NodePoolExhaustedHook)();
+
 void ResetNodePool();
 SearchNode* AllocNode();
 void FreeNodeChain(SearchNode* node);

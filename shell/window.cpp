@@ -7,6 +7,7 @@
 #include "core/mines.h"
 #include "core/random.h"
 #include "core/turn.h"
+#include "cpu/nodes.h"
 #include "display/scene.h"
 #include "display/surface.h"
 #include "resources/resources.h"
@@ -101,6 +102,8 @@ WindowHandle OpenMainWindow()
     if (y < 0) y = 0;
     const int defaultX = x, defaultY = y, defaultWidth = ClientWidth, defaultHeight = ClientHeight;
     LoadSettings(x, y, ClientWidth, ClientHeight);
+    // The search's end at an exhausted pool keeps the settings too.
+    NodePoolExhaustedHook = SaveSettings;
     if (ClientWidth < SMALLEST_CLIENT_WIDTH || ClientHeight < SMALLEST_CLIENT_HEIGHT) {
         ClientWidth = defaultWidth;
         ClientHeight = defaultHeight;

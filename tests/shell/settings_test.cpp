@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "core/board.h"
+#include "cpu/nodes.h"
 #include "display/surface.h"
 #include "platform/platform.h"
 #include "platform/headless/platform_headless.h"
@@ -343,6 +344,27 @@ TEST_F(SettingsTest, MinimisedEndWritesNothing)
     WriteIni(before);
     SaveSettings();
     EXPECT_EQ(ReadIni(), before);
+}
+
+// The search's end at an exhausted pool is an end like any other: the
+// settings of the game's window are saved before the box's status 1.
+TEST_F(SettingsTest, AnExhaustedNodePoolSavesTheSettingsBeforeItEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child keeps this test's folder
+    ASSERT_TRUE(OpenMainWindow());
+    SetFields(17, 3, PLAYER_CPU, PLAYER_CPU, 0, 0, 1);
+    EXPECT_EXIT(
+        {
+            ResetNodePool();
+            for (int i = 0; i <= NODE_POOL_SIZE; ++i) AllocNode();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(1), "");
+    const std::string ini = ReadIni();
+    for (const char* line : {"MINE=17\n", "LEVEL=3\n", "BLACK=1\n", "WHITE=1\n", "SOUND=0\n",
+                             "PASS=0\n", "PUTABLE=1\n", "WINDOWSIZE="})
+        EXPECT_NE(ini.find(line), std::string::npos) << line << " in\n" << ini;
+    DestroySurface();
 }
 
 TEST_F(SettingsTest, BareNameLivesInTheConfigFolderAndAPathIsUsedAsGiven)
