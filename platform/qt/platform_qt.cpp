@@ -11,7 +11,8 @@
 //
 // The pixels of every drawing call but text come from platform/raster, as on
 // every backend. Dialogs (dialog.cpp), sound (sound.cpp) and the
-// configuration folder (config.cpp) live in their own files.
+// configuration folder (config.cpp) live in their own files, and so does the
+// choice of the installed face that draws the game's face (fonts.cpp).
 #include "platform/qt/platform_qt.h"
 
 #include <QAction>
@@ -591,20 +592,6 @@ struct FontEntry {
 
 std::map<std::tuple<std::string, int, int>, std::unique_ptr<FontEntry>> fontCache;
 
-void InstallFontSubstitutions()
-{
-    const QStringList families = QFontDatabase::families();
-    QStringList substitutes;
-    if (families.contains(QStringLiteral("IPAGothic"))) substitutes << QStringLiteral("IPAGothic");
-    const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
-    for (const QString& family : japanese)
-        if (QFontDatabase::isFixedPitch(family) && !substitutes.contains(family))
-            substitutes << family;
-    if (substitutes.isEmpty() && !japanese.isEmpty()) substitutes << japanese.first();
-    if (!substitutes.isEmpty())
-        QFont::insertSubstitutions(QString::fromUtf8(GAME_FONT_FACE), substitutes);
-}
-
 // What the search below asks of a face at a pixel size and stretch. Each
 // answer costs Qt a font engine, and a window being resized asks the same
 // ones again and again (a new cell size at almost every step of a drag).
@@ -788,7 +775,7 @@ void PlatformStartup(int argc, char** argv)
     }
     japaneseInstalled = false;
     UseJapaneseTranslator(true);
-    InstallFontSubstitutions();
+    QtInstallFontSubstitutions();
 }
 
 void PlatformShutdown()

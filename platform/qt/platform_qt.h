@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -32,6 +34,17 @@ QWidget* QtWindowWidget(WindowHandle window);
 // owned box also disables (enables) it.
 void QtNotifyModalStart(bool owned);
 void QtNotifyModalEnd(bool owned);
+
+// Qt's name of the installed face that fontconfig knows by one of the names
+// (any of its names, in any language) or whose file has one of the file
+// names; empty when none is installed.
+QString QtInstalledFamily(const QStringList& names, const QStringList& files);
+// Qt's names of the installed faces that speak a language (an ISO 639 code)
+// and are drawn in cells (fixed or dual pitch), in order of name.
+QStringList QtCellSpacedFamilies(const char* language);
+// The game's face ("ＭＳ ゴシック") becomes the installed face that stands
+// for it, whatever the user's language.
+void QtInstallFontSubstitutions();
 
 // The font for a face, a cell height and an average character width, as the
 // text calls use it (cached).

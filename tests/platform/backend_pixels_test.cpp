@@ -1,7 +1,8 @@
 // The headless backend draws every scene exactly as the desktop's backend
 // (Qt, or Win32 in the Windows build) does, pixel for pixel, but for text:
 // each toolkit draws its own letters, so the boxes where the desktop's backend
-// drew text are left out of the comparison.
+// drew text are left out of the comparison. The desktop's pictures drawn in
+// another locale are those of the first locale, text and all.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,10 +16,29 @@
 
 namespace {
 
-std::string BackendFolder()
+// KOLVANE_SCENES is the folder of the desktop backend's pictures, or that
+// folder, a colon and the folder of the same backend's pictures in another
+// locale.
+std::string ScenesVariable(bool reference)
 {
-    const char* folder = std::getenv("KOLVANE_SCENES");
-    return folder ? folder : "";
+    const char* value = std::getenv("KOLVANE_SCENES");
+    const std::string folders = value ? value : "";
+    const std::size_t colon = folders.find(':');
+    if (reference) return colon == std::string::npos ? "" : folders.substr(colon + 1);
+    return folders.substr(0, colon);
+}
+
+std::string BackendFolder() { return ScenesVariable(false); }
+std::string ReferenceFolder() { return ScenesVariable(true); }
+
+bool SameBoxes(const std::vector<PlatformRect>& a, const std::vector<PlatformRect>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].left != b[i].left || a[i].top != b[i].top || a[i].right != b[i].right ||
+            a[i].bottom != b[i].bottom)
+            return false;
+    return true;
 }
 
 bool InText(const std::vector<PlatformRect>& boxes, int x, int y)
@@ -55,6 +75,14 @@ TEST_P(BackendPixels, HeadlessEqualsTheDesktopOutsideText)
     const std::vector<RasterPixel> desktop = ReadPicture(base + ".ppm", &width, &height);
     ASSERT_FALSE(desktop.empty()) << base;
     const std::vector<PlatformRect> text = ReadBoxes(base + ".txt");
+    if (!ReferenceFolder().empty()) {
+        const std::string reference = ReferenceFolder() + "/" + ScenePictureName(c.name, c.size);
+        int referenceWidth = 0, referenceHeight = 0;
+        EXPECT_TRUE(ReadPicture(reference + ".ppm", &referenceWidth, &referenceHeight) == desktop)
+            << base << " differs from " << reference;
+        EXPECT_TRUE(SameBoxes(ReadBoxes(reference + ".txt"), text))
+            << "the text of " << base << " lies elsewhere than in " << reference;
+    }
 
     HeadlessReset();
     HeadlessSetTickCount(0x1234ABCD);

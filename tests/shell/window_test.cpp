@@ -3,6 +3,7 @@
 // paints, boxes and the menu as the window procedure sees them.
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
 #include <QFile>
 #include <QMainWindow>
 #include <QMenu>
@@ -593,6 +594,47 @@ private slots:
         PlatformTextExtent("ＭＳ ゴシック", 32, 16, "i", &letter, &height);
         PlatformTextExtent("ＭＳ ゴシック", 32, 16, "W", &digit, &height);
         QCOMPARE(letter, digit);
+    }
+
+    // Qt lists a face by one name, that of the user's language; the lookup
+    // finds it by any of its names and by its file.
+    void facesFoundByEveryNameAndByFile_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("English name") << QStringList{"IPAGothic"} << QStringList{} << true;
+        QTest::newRow("Japanese name") << QStringList{"IPAゴシック"} << QStringList{} << true;
+        QTest::newRow("other case") << QStringList{"ipagothic"} << QStringList{} << true;
+        QTest::newRow("file") << QStringList{} << QStringList{"ipag.ttf"} << true;
+        QTest::newRow("missing name, then file")
+            << QStringList{"No Such Face"} << QStringList{"ipag.ttf"} << true;
+        QTest::newRow("missing") << QStringList{"No Such Face"} << QStringList{"none.ttf"} << false;
+    }
+
+    void facesFoundByEveryNameAndByFile()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, files);
+        QFETCH(bool, found);
+        const QString family = QtInstalledFamily(names, files);
+        if (!found) {
+            QVERIFY2(family.isEmpty(), qPrintable(family));
+            return;
+        }
+        QVERIFY(QFontDatabase::families().contains(family));
+        QVERIFY2(family == "IPAGothic" || family == "IPAゴシック", qPrintable(family));
+    }
+
+    // The Japanese faces in cells: the gothic (dual pitch), not its
+    // proportional sister.
+    void cellSpacedFacesLeaveOutProportionalOnes()
+    {
+        const QStringList faces = QtCellSpacedFamilies("ja");
+        const QString gothic = QtInstalledFamily({"IPAGothic"}, {});
+        const QString proportional = QtInstalledFamily({"IPAPGothic"}, {});
+        QVERIFY(faces.contains(gothic));
+        if (!proportional.isEmpty()) QVERIFY(!faces.contains(proportional));
     }
 
     // ------------------------------------------------------------ input and paint
