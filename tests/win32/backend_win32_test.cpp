@@ -5,6 +5,8 @@
 // included here (its WinMain() clashes with theirs).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -260,6 +262,165 @@ TEST_F(Win32Window, AResizedWindowShowsWhatAFreshOneShows)
         ASSERT_EQ(ClientWidth, size.cx);
         EXPECT_TRUE(resized == picture()) << size.cx << "x" << size.cy;
     }
+}
+
+// ---------------------------------------------------------------- the menu bar
+
+std::string Narrow(const std::wstring& text)
+{
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(std::max(n, 1)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), n, nullptr, nullptr);
+    out.resize(out.size() - 1);
+    return out;
+}
+
+// A picture of part of a device context, 0xRRGGBB a pixel.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+Picture Capture(HDC from, int left, int top, int width, int height)
+{
+    Picture picture{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    BitBlt(dc, 0, 0, width, height, from, left, top, SRCCOPY);
+    GdiFlush();
+    const auto* p = static_cast<const std::uint32_t*>(bits);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = p[i] & 0xFFFFFFu;
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return picture;
+}
+
+// A text as the menu bar draws it (the menu's font and colour, "&" underlining
+// the next letter) on the given background, cut to its ink.
+Picture DrawAsMenu(const std::wstring& text, HFONT font, std::uint32_t background)
+{
+    const int width = 400, height = 60;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
+    HBRUSH brush = CreateSolidBrush(RGB(background >> 16, (background >> 8) & 0xFF, background & 0xFF));
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    HGDIOBJ previousFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
+    RECT at{10, 10, width - 10, height - 10};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &at, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    SelectObject(dc, previousFont);
+    const Picture drawn = Capture(dc, 0, 0, width, height);
+    SelectObject(dc, previousBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    int left = width, top = height, right = 0, bottom = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (drawn.at(x, y) != background) {
+                left = std::min(left, x), right = std::max(right, x + 1);
+                top = std::min(top, y), bottom = std::max(bottom, y + 1);
+            }
+    Picture ink{std::max(right - left, 0), std::max(bottom - top, 0), {}};
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) ink.pixels.push_back(drawn.at(x, y));
+    return ink;
+}
+
+bool Contains(const Picture& big, const Picture& small)
+{
+    if (small.width == 0 || small.width > big.width || small.height > big.height) return false;
+    for (int y = 0; y + small.height <= big.height; ++y)
+        for (int x = 0; x + small.width <= big.width; ++x) {
+            bool same = true;
+            for (int v = 0; v < small.height && same; ++v)
+                same = std::equal(small.pixels.begin() + v * small.width,
+                                  small.pixels.begin() + (v + 1) * small.width,
+                                  big.pixels.begin() + (y + v) * big.width + x);
+            if (same) return true;
+        }
+    return false;
+}
+
+// The menu bar shows every title in every language: each letter in a face
+// that has it (not the box of a missing glyph, as a prefix without the
+// interface's fonts draws the Japanese titles), and the bar holds each title
+// as the menu's font draws it.
+TEST_F(Win32Window, TheMenuBarShowsItsTitlesInEveryLanguage)
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
+    ASSERT_TRUE(font);
+    MENUBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    for (int language = 0; language < LANGUAGE_COUNT; ++language) {
+        SCOPED_TRACE(LanguageCodes[language]);
+        PlatformSetMenu(MainWindow, FindMenuResource("KV_MENU", language));
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_TRUE(GetMenuBarInfo(hwnd, OBJID_MENU, 0, &bar));
+        RECT window{};
+        GetWindowRect(hwnd, &window);
+        HDC dc = GetWindowDC(hwnd);
+        const Picture shown = Capture(dc, bar.rcBar.left - window.left, bar.rcBar.top - window.top,
+                                      bar.rcBar.right - bar.rcBar.left, bar.rcBar.bottom - bar.rcBar.top);
+        ReleaseDC(hwnd, dc);
+        const std::uint32_t background = shown.at(1, 1);
+        // U+0378 is no character: every face draws its missing glyph for it.
+        const Picture missing = DrawAsMenu(L"\u0378", font, background);
+        HMENU menu = GetMenu(hwnd);
+        const int count = GetMenuItemCount(menu);
+        ASSERT_GT(count, 0);
+        for (int i = 0; i < count; ++i) {
+            wchar_t title[64] = {};
+            GetMenuStringW(menu, static_cast<UINT>(i), title, 64, MF_BYPOSITION);
+            const std::wstring text = title;
+            SCOPED_TRACE(Narrow(text));
+            for (wchar_t letter : text) {
+                if (letter == L'&' || letter == L' ') continue;
+                const Picture glyph = DrawAsMenu(std::wstring(1, letter), font, background);
+                EXPECT_FALSE(glyph.width == missing.width && glyph.height == missing.height &&
+                             glyph.pixels == missing.pixels)
+                    << "U+" << std::hex << static_cast<unsigned>(letter) << " is a missing glyph";
+            }
+            EXPECT_TRUE(Contains(shown, DrawAsMenu(text, font, background))) << "not on the bar";
+        }
+    }
+    DeleteObject(font);
+}
+
+int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
+{
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+// The system's own faces, without which the frame's buttons show letters
+// ("0 1 r") and the interface another face.
+TEST(Win32Fonts, TheSystemsFacesAreThere)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (const wchar_t* face : {L"Marlett", L"Tahoma"}) {
+        LOGFONTW wanted{};
+        wanted.lfCharSet = DEFAULT_CHARSET;
+        wcscpy(wanted.lfFaceName, face);
+        bool found = false;
+        EnumFontFamiliesExW(dc, &wanted, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+        EXPECT_TRUE(found) << Narrow(face);
+    }
+    DeleteDC(dc);
 }
 
 } // namespace

@@ -40,6 +40,15 @@ DESKTOP = (1024, 768)
 # display scaled to 200 % does not count as small.
 LARGE_DESKTOP = (2560, 1600)
 FONT = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
+# Proportional, as the face it stands for: a Japanese Windows' menus and boxes
+# are in "MS UI Gothic" ("MS Shell Dlg" in a Japanese prefix).
+UI_FONT = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"
+UI_FACE = "MS UI Gothic"
+# Wine's own fonts (Debian's fonts-wine): Tahoma for "MS Shell Dlg", the
+# menus and the captions, Marlett for the caption buttons. Debian's Wine does
+# not find them where the package puts them, so the prefix gets a copy.
+WINE_FONT_FOLDERS = ["/usr/share/wine/fonts", "/usr/lib/x86_64-linux-gnu/wine/fonts"]
+WINE_FONTS_NEEDED = ["tahoma.ttf", "marlett.ttf"]
 GAME_FACE = "ＭＳ ゴシック"
 
 GREEN = (0, 255, 0)
@@ -782,9 +791,10 @@ SCENARIO_DESKTOPS = {"scaled_display": LARGE_DESKTOP}
 
 def registry_file(dpi=None):
     """Wine's own settings for the tests: windows without a window manager
-    drawn whole by Wine, the game's face taken by IPAGothic, and IPAGothic
-    linked behind Wine's interface font, so that menus and boxes show
-    Japanese; and the display's scale in pixels per inch, when given."""
+    drawn whole by Wine, the game's face taken by IPAGothic, the Japanese
+    interface face by IPAPGothic, and IPAGothic linked behind Wine's interface
+    font for other languages, so that menus and boxes show Japanese; and the
+    display's scale in pixels per inch, when given."""
     def multi_string(*values):
         data = "".join(v + "\0" for v in values) + "\0"
         raw = data.encode("utf-16-le")
@@ -797,6 +807,7 @@ def registry_file(dpi=None):
         "",
         r"[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]",
         '"%s"="IPAGothic"' % GAME_FACE,
+        '"%s"="IPAPGothic"' % UI_FACE,
         "",
         r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]",
         '"Tahoma"=%s' % multi_string("ipag.ttf,IPAGothic"),
@@ -809,6 +820,16 @@ def registry_file(dpi=None):
     ] if dpi else []))
 
 
+def copy_wine_fonts(fonts):
+    folder = next((f for f in WINE_FONT_FOLDERS
+                   if all(os.path.isfile(os.path.join(f, n)) for n in WINE_FONTS_NEEDED)), None)
+    check(folder, "no %s in %s (Debian's package fonts-wine has them)"
+          % (" and ".join(WINE_FONTS_NEEDED), " or ".join(WINE_FONT_FOLDERS)))
+    for name in os.listdir(folder):
+        if name.lower().endswith((".ttf", ".fon")):
+            shutil.copyfile(os.path.join(folder, name), os.path.join(fonts, name))
+
+
 def prepare(dpi=None):
     prefix = env_path("KOLVANE_WINE_PREFIX")
     wine_run = env_path("KOLVANE_WINE_RUN")
@@ -819,7 +840,9 @@ def prepare(dpi=None):
     subprocess.run([wine_run, "regedit", "/S", path], check=True)
     fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
     os.makedirs(fonts, exist_ok=True)
-    shutil.copyfile(FONT, os.path.join(fonts, os.path.basename(FONT)))
+    for font in (FONT, UI_FONT):
+        shutil.copyfile(font, os.path.join(fonts, os.path.basename(font)))
+    copy_wine_fonts(fonts)
     os.makedirs(locale_folder(), exist_ok=True)
     for name in LOCALES.values():
         source = name.split(".")[0]
