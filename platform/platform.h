@@ -202,6 +202,11 @@ WindowHandle PlatformCreateMainWindow(const char* className, const char* title, 
 void PlatformAdjustWindowRect(PlatformRect* rect, int hasMenu);
 void PlatformShowWindow(WindowHandle window); // shows and paints at once
 void PlatformGetWindowRect(WindowHandle window, PlatformRect* rect); // outer, screen coordinates
+// For a window minimised or maximised now: the outer rectangle (screen
+// coordinates) and the client size that a restore gives it, and 1. For a
+// window in its normal state: 0, and both left alone.
+int PlatformGetNormalPlacement(WindowHandle window, PlatformRect* outer, int* clientWidth,
+                               int* clientHeight);
 void PlatformInvalidate(WindowHandle window, int erase);
 std::intptr_t PlatformDefaultWindowProc(WindowHandle window, unsigned message, std::uintptr_t wParam,
                                         std::intptr_t lParam);

@@ -108,13 +108,14 @@ void LoadSettings(int& x, int& y, int& width, int& height)
 
 void SaveSettings()
 {
-    // A minimised window has no place worth keeping: the file keeps the last one.
-    if (WindowMinimized != 0) return;
+    // Minimised or maximised, the window keeps the place and size it had
+    // last in its normal state: the next start opens a normal window there.
     PlatformRect rect{};
-    PlatformGetWindowRect(MainWindow, &rect);
+    int width = ClientWidth, height = ClientHeight;
+    if (!PlatformGetNormalPlacement(MainWindow, &rect, &width, &height))
+        PlatformGetWindowRect(MainWindow, &rect);
     char windowSize[64];
-    std::snprintf(windowSize, sizeof windowSize, "%d,%d,%d,%d", rect.left, rect.top, ClientWidth,
-                  ClientHeight);
+    std::snprintf(windowSize, sizeof windowSize, "%d,%d,%d,%d", rect.left, rect.top, width, height);
     const int numbers[] = {MineCountSetting, CpuLevel,  BlackPlayer,   WhitePlayer,
                            SoundEnabled,     PassNotice, ShowLegalMoves};
     char texts[7][16];

@@ -320,6 +320,9 @@ void PlatformGetWindowRect(WindowHandle, PlatformRect* rect)
     *rect = window ? window->rect : PlatformRect{0, 0, 0, 0};
 }
 
+// The window has only its normal state here.
+int PlatformGetNormalPlacement(WindowHandle, PlatformRect*, int*, int*) { return 0; }
+
 void PlatformInvalidate(WindowHandle, int) {}
 
 std::intptr_t PlatformDefaultWindowProc(WindowHandle, unsigned message, std::uintptr_t,

@@ -891,6 +891,25 @@ void PlatformGetWindowRect(WindowHandle window, PlatformRect* rect)
              outer.top() + outer.height()};
 }
 
+int PlatformGetNormalPlacement(WindowHandle window, PlatformRect* outer, int* clientWidth,
+                               int* clientHeight)
+{
+    PlatformWindow* w = Live(window);
+    // Minimised from its normal state, the window keeps its place and size.
+    if (!w || !w->client || !(w->frame->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return 0;
+    const QRect normal = w->frame->normalGeometry();
+    if (!normal.isValid()) return 0;
+    // The frame and the menu bar as they are now around the normal geometry.
+    const QRect frame = w->frame->frameGeometry(), inner = w->frame->geometry();
+    *outer = {normal.left() - (inner.left() - frame.left()), normal.top() - (inner.top() - frame.top()),
+              normal.right() + 1 + (frame.right() - inner.right()),
+              normal.bottom() + 1 + (frame.bottom() - inner.bottom())};
+    *clientWidth = normal.width() - (inner.width() - w->client->width());
+    *clientHeight = normal.height() - (inner.height() - w->client->height());
+    return 1;
+}
+
 void PlatformInvalidate(WindowHandle window, int erase)
 {
     PlatformWindow* w = Live(window);

@@ -586,6 +586,9 @@ void PlatformGetWindowRect(WindowHandle window, PlatformRect* rect)
     *rect = {w->x, w->y, w->x + w->outerWidth, w->y + w->outerHeight};
 }
 
+// The page's canvas is never minimised or maximised.
+int PlatformGetNormalPlacement(WindowHandle, PlatformRect*, int*, int*) { return 0; }
+
 void PlatformInvalidate(WindowHandle window, int erase)
 {
     if (!Live(window)) return;

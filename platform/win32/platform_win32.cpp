@@ -63,6 +63,9 @@ struct PlatformWindow {
     HMENU menu = nullptr;
     PlatformTarget buffer;
     bool inPaint = false;
+    // The client size of the window's last normal state (restored, neither
+    // minimised nor maximised), which the system's placement does not give.
+    int normalWidth = 0, normalHeight = 0;
     // Set when the backend destroys the window itself: the game hears nothing more.
     bool detached = false;
 };
@@ -330,6 +333,10 @@ LRESULT CALLBACK MainWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPA
     }
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED) ResizeBuffer(w, LOWORD(lParam), HIWORD(lParam));
+        if (wParam == SIZE_RESTORED) {
+            w->normalWidth = LOWORD(lParam);
+            w->normalHeight = HIWORD(lParam);
+        }
         break;
     case WM_PAINT: {
         PAINTSTRUCT paint{};
@@ -722,6 +729,28 @@ void PlatformGetWindowRect(WindowHandle window, PlatformRect* rect)
     RECT r{};
     if (!w || !GetWindowRect(w->hwnd, &r)) r = {};
     *rect = {r.left, r.top, r.right, r.bottom};
+}
+
+int PlatformGetNormalPlacement(WindowHandle window, PlatformRect* outer, int* clientWidth,
+                               int* clientHeight)
+{
+    PlatformWindow* w = Live(window);
+    if (!w || (!IsIconic(w->hwnd) && !IsZoomed(w->hwnd)) || w->normalWidth <= 0) return 0;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(w->hwnd, &placement)) return 0;
+    // The normal position is in workspace coordinates: from the top-left
+    // corner of the work area, which a taskbar at the top or the left moves.
+    RECT r = placement.rcNormalPosition;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(w->hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        OffsetRect(&r, monitor.rcWork.left - monitor.rcMonitor.left,
+                   monitor.rcWork.top - monitor.rcMonitor.top);
+    *outer = {r.left, r.top, r.right, r.bottom};
+    *clientWidth = w->normalWidth;
+    *clientHeight = w->normalHeight;
+    return 1;
 }
 
 void PlatformInvalidate(WindowHandle window, int erase)

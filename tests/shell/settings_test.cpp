@@ -332,18 +332,17 @@ TEST_F(SettingsTest, SaveCreatesTheFileAndLoadReadsItBack)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
-TEST_F(SettingsTest, MinimisedEndWritesNothing)
+// What the player changed before minimising is kept: a minimised end saves
+// every key, the window's place being its normal one.
+TEST_F(SettingsTest, MinimisedEndSavesEveryKey)
 {
     OpenWindow(192, 164, 640, 440);
-    SetFields(5, 1, 1, 1, 1, 1, 1);
+    SetFields(5, 1, 1, 1, 0, 1, 1);
+    WriteIni("[KOLVANE]\nMINE=12\nSOUND=1\n");
     WindowMinimized = 1;
     SaveSettings();
-    EXPECT_FALSE(fs::exists(Ini()));
-
-    const std::string before = "[KOLVANE]\nMINE=12\n";
-    WriteIni(before);
-    SaveSettings();
-    EXPECT_EQ(ReadIni(), before);
+    EXPECT_EQ(ReadIni(), "[KOLVANE]\nMINE=5\nSOUND=0\nWINDOWSIZE=192,164,640,440\nLEVEL=1\n"
+                         "BLACK=1\nWHITE=1\nPASS=1\nPUTABLE=1\n");
 }
 
 // The search's end at an exhausted pool is an end like any other: the

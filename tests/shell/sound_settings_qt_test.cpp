@@ -22,6 +22,7 @@
 #include "resources/resources.h"
 #include "platform/platform.h"
 #include "platform/qt/platform_qt.h"
+#include "shell/settings.h"
 #include "shell/window.h"
 #include "tests/support/qt_test_main.h"
 
@@ -159,6 +160,40 @@ private slots:
             QVERIFY(down >= std::min(16, outer.bottom - outer.top));
             QVERIFY(outer.top >= -16);
         }
+        QtResetForTest();
+        PlatformOverrideDesktopSize(0, 0);
+        QFile::remove(folder + "/KOLVANE.INI");
+    }
+
+    // Maximised, and minimised after that, the window saves the place and
+    // size it has when restored.
+    void aMaximisedWindowSavesItsNormalPlacement()
+    {
+        PlatformOverrideDesktopSize(1024, 768);
+        const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME") + "/kolvane";
+        QFile::remove(folder + "/KOLVANE.INI");
+        auto windowSize = [&folder] {
+            QFile file(folder + "/KOLVANE.INI");
+            if (!file.open(QIODevice::ReadOnly)) return QString();
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (line.startsWith("WINDOWSIZE=")) return QString::fromUtf8(line.mid(11));
+            return QString();
+        };
+        QVERIFY(OpenMainWindow());
+        PlatformShowWindow(MainWindow);
+        QVERIFY(QTest::qWaitForWindowExposed(QtMainWindowWidget()));
+        SaveSettings();
+        const QString normal = windowSize();
+        QCOMPARE(normal, QString("192,164,640,440"));
+
+        QtMainWindowWidget()->showMaximized();
+        QTRY_VERIFY(ClientWidth > 640);
+        SaveSettings();
+        QCOMPARE(windowSize(), normal);
+        QtMainWindowWidget()->showMinimized();
+        QTRY_COMPARE(WindowMinimized, 1);
+        SaveSettings();
+        QCOMPARE(windowSize(), normal);
         QtResetForTest();
         PlatformOverrideDesktopSize(0, 0);
         QFile::remove(folder + "/KOLVANE.INI");

@@ -734,6 +734,71 @@ def scenario_session_end(display):
         game.close()
 
 
+def close_by_message(display):
+    """A close as the taskbar's: WM_CLOSE to the game's window (taskkill
+    without /f posts it)."""
+    subprocess.run([env_path("KOLVANE_WINE_RUN"), "taskkill", "/im", "kolvane.exe"],
+                   env=display.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   timeout=60, check=True)
+
+
+def system_command(game, key):
+    """A command of the window's system menu by its letter: "n" minimises,
+    "x" maximises, in English and Japanese alike."""
+    game.keys("alt+space", key)
+
+
+def scenario_minimised_and_maximised(display):
+    """Closed while minimised, the game saves what the player changed and the
+    window's normal place; maximised, it saves its normal place and size, not
+    the screen's, and the next start opens the window there."""
+    fresh_settings()
+    game = Game(display)
+    try:
+        no_game_outside_text_matches(game)
+        normal = game.outer
+        game.keys("alt+o", "Down", "Return")  # 効果音 off
+        system_command(game, "n")
+        wait_for("the window minimised", lambda: display.geometry(game.window)[2] < normal[2] // 2)
+        close_by_message(display)
+        check(game.wait_exit() == 0, "exit status")
+        check(os.path.exists(ini_path()), "a minimised end saved no settings")
+        settings = read_settings()
+        for line in ("WINDOWSIZE=192,164,640,440", "SOUND=0"):
+            check("\r\n" + line + "\r\n" in settings, "settings file without %s:\n%s" % (line, settings))
+    finally:
+        game.close()
+
+    game = Game(display)
+    try:
+        check(game.outer == normal, "window at %s, not %s" % (game.outer, normal))
+        system_command(game, "x")
+        wait_for("the window maximised", lambda: display.geometry(game.window)[2] > DESKTOP[0])
+        game.keys("alt+o", "Down", "Return")  # 効果音 on
+        game.keys("alt+f", "x")
+        check(game.wait_exit() == 0, "exit status")
+        settings = read_settings()
+        for line in ("WINDOWSIZE=192,164,640,440", "SOUND=1"):
+            check("\r\n" + line + "\r\n" in settings, "settings file without %s:\n%s" % (line, settings))
+    finally:
+        game.close()
+
+    # Maximised, then minimised: the normal place still.
+    game = Game(display)
+    try:
+        check(game.outer == normal, "window at %s, not %s" % (game.outer, normal))
+        system_command(game, "x")
+        wait_for("the window maximised", lambda: display.geometry(game.window)[2] > DESKTOP[0])
+        system_command(game, "n")
+        wait_for("the window minimised", lambda: display.geometry(game.window)[2] < normal[2] // 2)
+        close_by_message(display)
+        check(game.wait_exit() == 0, "exit status")
+        check("\r\nWINDOWSIZE=192,164,640,440\r\n" in read_settings(),
+              "settings file:\n" + read_settings())
+    finally:
+        game.close()
+
+
 SCALED_CLIENT = (1280, 880)
 
 
@@ -781,6 +846,7 @@ SCENARIOS = {
     "fifo_settings": scenario_fifo_settings,
     "english": scenario_english,
     "session_end": scenario_session_end,
+    "minimised_and_maximised": scenario_minimised_and_maximised,
     "scaled_display": scenario_scaled_display,
 }
 # Scenarios on a larger screen than DESKTOP.
