@@ -19,7 +19,9 @@
 
 namespace {
 
-constexpr const char* TEXT_FACE = "ＭＳ ゴシック";
+// The board's numbers and marks are the same in every language; the panel
+// takes the language's face.
+constexpr const char* BOARD_FACE = "ＭＳ ゴシック";
 
 constexpr Color16 BACKGROUND_COLOUR = MakeColor16(0, 128, 128);
 constexpr Color16 BOARD_COLOUR = MakeColor16(0, 255, 0);
@@ -75,7 +77,7 @@ void DrawPanelCount(int y, int count, int player)
     char text[32];
     std::snprintf(text, sizeof text, GameText(TEXT_PANEL_COUNT), count,
                   GameText(player == PLAYER_HUMAN ? TEXT_PANEL_HUMAN : TEXT_PANEL_CPU));
-    DrawLabel(OffscreenSurface, X(-460), Y(y), text, X(16), Y(32), PANEL_TEXT_COLOUR, TEXT_FACE);
+    DrawLabel(OffscreenSurface, X(-460), Y(y), text, X(16), Y(32), PANEL_TEXT_COLOUR, TextFace());
 }
 
 } // namespace
@@ -154,7 +156,7 @@ void DrawSquare(int column, int row, int code, WindowHandle window)
             char digits[12]; // room for any int, so the compiler sees no truncation
             std::snprintf(digits, sizeof digits, "%d", n);
             DrawLabel(OffscreenSurface, X(cx), Y(cy), digits, X(22), Y(22), NUMBER_COLOUR,
-                      TEXT_FACE);
+                      BOARD_FACE);
         }
     } else {
         const int mark = PlayerMarks[i];
@@ -163,7 +165,7 @@ void DrawSquare(int column, int row, int code, WindowHandle window)
         Color16 fill = BOARD_COLOUR;
         if (ShowLegalMoves && IsLegalMoveAhead(i, SideToMove) == 1) fill = LEGAL_COLOUR;
         FillBox(OffscreenSurface, left, top, right, bottom, fill);
-        DrawLabel(OffscreenSurface, X(cx), Y(cy), text, X(15), Y(30), MARK_COLOUR, TEXT_FACE);
+        DrawLabel(OffscreenSurface, X(cx), Y(cy), text, X(15), Y(30), MARK_COLOUR, BOARD_FACE);
     }
 
     if (window && OffscreenSurface) {
@@ -207,8 +209,8 @@ void RedrawAll(WindowHandle window)
 
     const int charWidth = X(16);
     const int charHeight = Y(32);
-    DrawLabel(s, X(515), Y(60), first, charWidth, charHeight, PANEL_TEXT_COLOUR, TEXT_FACE);
-    DrawLabel(s, X(515), Y(100), second, charWidth, charHeight, PANEL_TEXT_COLOUR, TEXT_FACE);
+    DrawLabel(s, X(515), Y(60), first, charWidth, charHeight, PANEL_TEXT_COLOUR, TextFace());
+    DrawLabel(s, X(515), Y(100), second, charWidth, charHeight, PANEL_TEXT_COLOUR, TextFace());
     DrawStone(440, 190, SQ_BLACK, 16);
     DrawPanelCount(190, CountBlack(), BlackPlayer);
     DrawStone(440, 280, SQ_WHITE, 16);
@@ -217,7 +219,7 @@ void RedrawAll(WindowHandle window)
     char mines[32];
     std::snprintf(mines, sizeof mines, GameText(TEXT_PANEL_MINES),
                   MoveNumber != 0 ? CountMines() : MineCountSetting);
-    DrawLabel(s, X(-430), Y(370), mines, charWidth, charHeight, PANEL_TEXT_COLOUR, TEXT_FACE);
+    DrawLabel(s, X(-430), Y(370), mines, charWidth, charHeight, PANEL_TEXT_COLOUR, TextFace());
 
     if (window) CopySceneToWindow(window);
 }

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -99,3 +101,15 @@ bool FindWaveResource(const char* name, const std::uint8_t** data, std::size_t* 
 constexpr int ICON_ID = 100;
 // The icon as a PNG image (32 x 32, 16 colours); false when unknown.
 bool FindIconResource(int id, const std::uint8_t** data, std::size_t* size);
+
+// ---------------------------------------------------------------- faces
+
+// The face a language's texts are drawn in, by its Windows name: the board,
+// the panel and the dialogs. "ＭＳ ゴシック" has no Hangul, lacks simplified
+// Han and draws Cyrillic full-width, so those languages name a fixed-pitch
+// face of their own that each backend maps to a font it has.
+const char* TextFace(int language = GameLanguage);
+
+// Every text a language shows: the table of texts, the menu and the
+// dialogs' titles and controls, each once, in the order found.
+std::vector<std::string> LanguageTexts(int language);

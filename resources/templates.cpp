@@ -216,27 +216,27 @@ constexpr std::array SettingsControls = {ControlsIn(SettingsRows, LANGUAGE_JAPAN
 constexpr std::array AboutControls = {ControlsIn(AboutRows, LANGUAGE_JAPANESE),
                                       ControlsIn(AboutRows, LANGUAGE_ENGLISH)};
 
-constexpr DialogTemplate SettingsDialogIn(int language)
+DialogTemplate SettingsDialogIn(int language)
 {
     return {SettingsTitles[language],
             20, 20, 160, 85,
             WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-            "ＭＳ ゴシック", 10,
+            TextFace(language), 10,
             SettingsControls[language].data(), static_cast<int>(SettingsControls[language].size())};
 }
 
-constexpr DialogTemplate AboutDialogIn(int language)
+DialogTemplate AboutDialogIn(int language)
 {
     return {AboutTitles[language],
             80, 70, 164, 93,
             WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
-            "ＭＳ ゴシック", 10,
+            TextFace(language), 10,
             AboutControls[language].data(), static_cast<int>(AboutControls[language].size())};
 }
 
-constexpr DialogTemplate SettingsDialogs[LANGUAGE_COUNT] = {SettingsDialogIn(LANGUAGE_JAPANESE),
+const DialogTemplate SettingsDialogs[LANGUAGE_COUNT] = {SettingsDialogIn(LANGUAGE_JAPANESE),
                                                             SettingsDialogIn(LANGUAGE_ENGLISH)};
-constexpr DialogTemplate AboutDialogs[LANGUAGE_COUNT] = {AboutDialogIn(LANGUAGE_JAPANESE),
+const DialogTemplate AboutDialogs[LANGUAGE_COUNT] = {AboutDialogIn(LANGUAGE_JAPANESE),
                                                          AboutDialogIn(LANGUAGE_ENGLISH)};
 
 int KnownLanguage(int language)

@@ -122,6 +122,47 @@ QStringList QtCellSpacedFamilies(const char* language)
     return found;
 }
 
+namespace {
+
+// The faces the game asks for beside its own, for the letters that one lacks
+// (Hangul, simplified Han, half-width Cyrillic), with the language whose
+// faces in cells stand for them, and the fixed-pitch fonts that hold them,
+// best first: WenQuanYi Micro Hei Mono (Debian's fonts-wqy-microhei) for all.
+struct OtherFace {
+    const char* face;
+    const char* language;
+    const char* names[3];
+};
+const char* const WQY_MONO_NAMES[] = {"WenQuanYi Micro Hei Mono", "文泉驛等寬微米黑", "文泉驿等宽微米黑"};
+const OtherFace OTHER_FACES[] = {
+    {"GulimChe", "ko", {"NanumGothicCoding", "Noto Sans Mono CJK KR"}},
+    {"SimHei", "zh-cn", {"Noto Sans Mono CJK SC"}},
+    {"MingLiU", "zh-tw", {"Noto Sans Mono CJK TC"}},
+    {"Consolas", "ru", {"DejaVu Sans Mono"}},
+};
+
+// Each face by the first of its fonts installed, then the language's faces in
+// cells, then the game face's fonts for any character those lack.
+void InstallOtherFaceSubstitutions(const QStringList& gameFonts)
+{
+    for (const OtherFace& other : OTHER_FACES) {
+        QStringList substitutes;
+        const auto add = [&](const QString& family) {
+            if (!family.isEmpty() && !substitutes.contains(family)) substitutes << family;
+        };
+        QStringList names;
+        for (const char* name : WQY_MONO_NAMES) names << QString::fromUtf8(name);
+        add(QtInstalledFamily(names, {}));
+        for (const char* name : other.names)
+            if (name) add(QtInstalledFamily({QString::fromUtf8(name)}, {}));
+        for (const QString& family : QtCellSpacedFamilies(other.language)) add(family);
+        for (const QString& family : gameFonts) add(family);
+        if (!substitutes.isEmpty()) QFont::insertSubstitutions(QString::fromUtf8(other.face), substitutes);
+    }
+}
+
+} // namespace
+
 void QtInstallFontSubstitutions()
 {
     QStringList names, files;
@@ -138,4 +179,5 @@ void QtInstallFontSubstitutions()
     if (substitutes.isEmpty() && !japanese.isEmpty()) substitutes << japanese.first();
     if (!substitutes.isEmpty())
         QFont::insertSubstitutions(QString::fromUtf8(GAME_FONT_FACE), substitutes);
+    InstallOtherFaceSubstitutions(substitutes);
 }

@@ -638,7 +638,16 @@ QFont MakeGameFont(const char* face, int cellHeight, int averageWidth)
     }
     font.setPixelSize(px);
     if (averageWidth > 0) {
-        const int base = std::clamp((200 * averageWidth + px / 2) / px, 1, 4000);
+        int base = std::clamp((200 * averageWidth + px / 2) / px, 1, 4000);
+        // A face whose half-width letters are wider than half its height
+        // (the fixed-pitch faces of Korean, Chinese, Russian) starts from
+        // what its own digit needs.
+        font.setStretch(100);
+        const int digit = Measures(font, true).digit;
+        if (digit > 0) {
+            const int own = std::clamp((100 * averageWidth + digit / 2) / digit, 1, 4000);
+            if (std::abs(own - base) > 10) base = own;
+        }
         int best = base, bestScore = -1;
         for (int s = std::max(1, base - 10); s <= std::min(4000, base + 10); ++s) {
             font.setStretch(s);

@@ -16,10 +16,12 @@
   'use strict';
 
   const GAME_FACE = 'ＭＳ ゴシック';
-  // The served font's vertical metrics (IPAGothic: OS/2 win ascent and
-  // descent in font units), rounded per pixel size as the desktop's font
-  // engine rounds them.
-  const FONT_UNITS = 2048, FONT_ASCENT = 1802, FONT_DESCENT = 401;
+  // The served fonts' vertical metrics (OS/2 win ascent and descent in font
+  // units), rounded per pixel size as the desktop's font engine rounds them:
+  // IPAGothic for the game face, WenQuanYi Micro Hei Mono for every other
+  // face the page serves (those of Korean, Chinese and Russian).
+  const GAME_METRICS = { units: 2048, ascent: 1802, descent: 401 };
+  const OTHER_METRICS = { units: 2048, ascent: 1918, descent: 483 };
   // Coverage (alpha of 255) from which a glyph's pixel is drawn.
   const GLYPH_COVERAGE = 128;
 
@@ -28,28 +30,29 @@
     return clean && clean !== GAME_FACE ? '"' + clean + '", "' + GAME_FACE + '"' : '"' + GAME_FACE + '"';
   }
 
-  function ascent(px) { return Math.round(px * FONT_ASCENT / FONT_UNITS); }
-  function lineHeight(px) { return ascent(px) + Math.round(px * FONT_DESCENT / FONT_UNITS); }
+  function metrics(face) { return face && face !== GAME_FACE ? OTHER_METRICS : GAME_METRICS; }
+  function ascent(m, px) { return Math.round(px * m.ascent / m.units); }
+  function lineHeight(m, px) { return ascent(m, px) + Math.round(px * m.descent / m.units); }
 
-  function pixelSize(cellHeight) {
+  function pixelSize(m, cellHeight) {
     const height = cellHeight > 0 ? cellHeight : 16;
     let px = height;
-    for (; px > 1; --px) if (lineHeight(px) <= height) break;
+    for (; px > 1; --px) if (lineHeight(m, px) <= height) break;
     return px;
   }
 
   const measureContext = document.createElement('canvas').getContext('2d');
-  const widths = new Map(); // family + character -> 1 (half width) or 2 (full width)
+  const widths = new Map(); // family + character -> advance at 100 pixels
 
-  function cellsOf(fam, ch) {
+  function advanceOf(fam, ch) {
     const key = fam + '\u0000' + ch;
-    let cells = widths.get(key);
-    if (cells === undefined) {
+    let advance = widths.get(key);
+    if (advance === undefined) {
       measureContext.font = '100px ' + fam;
-      cells = measureContext.measureText(ch).width < 75 ? 1 : 2;
-      widths.set(key, cells);
+      advance = measureContext.measureText(ch).width;
+      widths.set(key, advance);
     }
-    return cells;
+    return advance;
   }
 
   const layouts = new Map();
@@ -58,20 +61,23 @@
     const key = face + '\u0000' + cellHeight + '\u0000' + averageWidth + '\u0000' + text;
     let l = layouts.get(key);
     if (l) return l;
-    const px = pixelSize(cellHeight);
+    const m = metrics(face);
+    const px = pixelSize(m, cellHeight);
     const fam = family(face);
     const chars = Array.from(text);
-    const positions = [];
+    const positions = [], scales = [];
     let x = 0;
+    // Each character one cell or two, its glyph stretched to fill them (a
+    // fixed-pitch face's half-width letters need not be half its Han).
     for (const ch of chars) {
-      const cells = cellsOf(fam, ch);
+      const advance = advanceOf(fam, ch);
+      const cells = advance < 75 ? 1 : 2;
+      const room = averageWidth > 0 ? cells * averageWidth : (cells === 1 ? Math.round(px / 2) : px);
       positions.push(x);
-      x += averageWidth > 0 ? cells * averageWidth : (cells === 1 ? Math.round(px / 2) : px);
+      scales.push(advance > 0 ? room / (advance * px / 100) : 1);
+      x += room;
     }
-    l = {
-      px, fam, chars, positions, width: x, height: lineHeight(px), ascent: ascent(px),
-      scale: averageWidth > 0 ? 2 * averageWidth / px : 1,
-    };
+    l = { px, fam, chars, positions, scales, width: x, height: lineHeight(m, px), ascent: ascent(m, px) };
     if (layouts.size > 4096) {
       layouts.clear();
       maskBytes = 0;
@@ -118,7 +124,7 @@
     g.fillStyle = '#000';
     g.textBaseline = 'alphabetic';
     for (let i = 0; i < l.chars.length; ++i) {
-      g.setTransform(l.scale, 0, 0, 1, pad + l.positions[i], 0);
+      g.setTransform(l.scales[i], 0, 0, 1, pad + l.positions[i], 0);
       g.fillText(l.chars[i], 0, pad + l.ascent);
     }
     g.setTransform(1, 0, 0, 1, 0, 0);
@@ -165,10 +171,12 @@
     return n;
   };
 
-  // The font is loaded before the game draws its first text.
+  // Both fonts are loaded before the game draws its first text.
   page.loadFont = function () {
     if (!document.fonts || !document.fonts.load) return Promise.resolve();
-    return document.fonts.load('16px ' + family(GAME_FACE), '黒').then(function () {}, function () {});
+    const faces = [family(GAME_FACE), family('GulimChe')];
+    return Promise.all(faces.map(function (fam) { return document.fonts.load('16px ' + fam, '黒'); }))
+      .then(function () {}, function () {});
   };
 
   // ------------------------------------------------------------ sound

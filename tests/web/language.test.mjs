@@ -56,8 +56,8 @@ test('a German browser gets the game in English, a Japanese one in Japanese', as
   }
 });
 
-test('the page with the texts of both languages and their font stays within 1.5 MB', () => {
-  const bytes = ['index.html', 'kolvane.js', 'kolvane.wasm', 'kolvane-gothic.woff2']
+test('the page with the texts of every language and their fonts stays within 1.5 MB', () => {
+  const bytes = ['index.html', 'kolvane.js', 'kolvane.wasm', 'kolvane-gothic.woff2', 'kolvane-mono.woff2']
     .reduce((sum, name) => sum + fs.statSync(path.join(SITE, name)).size, 0);
   assert.ok(bytes <= 1.5 * 1024 * 1024, bytes + ' bytes');
 });
