@@ -104,6 +104,52 @@ const wchar_t* const JAPANESE_FIXED_FACES[] = {
     L"IPAゴシック", L"VL Gothic",    L"VL ゴシック",  L"Noto Sans Mono CJK JP",
     L"TakaoGothic", L"Takaoゴシック", L"Osaka－等幅",
 };
+// The faces the game asks for beside its own (Korean, Chinese, Russian), and
+// faces of fixed pitch that hold the same letters.
+const wchar_t* const KOREAN_FIXED_FACES[] = {
+    L"GulimChe", L"굴림체", L"DotumChe", L"돋움체", L"BatangChe", L"바탕체",
+    L"D2Coding", L"NanumGothicCoding", L"Noto Sans Mono CJK KR", L"WenQuanYi Micro Hei Mono",
+};
+const wchar_t* const SIMPLIFIED_FIXED_FACES[] = {
+    L"SimHei", L"黑体", L"NSimSun", L"新宋体", L"Noto Sans Mono CJK SC", L"WenQuanYi Micro Hei Mono",
+};
+const wchar_t* const TRADITIONAL_FIXED_FACES[] = {
+    L"MingLiU", L"細明體", L"Noto Sans Mono CJK TC", L"WenQuanYi Micro Hei Mono",
+};
+const wchar_t* const CYRILLIC_FIXED_FACES[] = {
+    L"Consolas", L"Lucida Console", L"Courier New", L"DejaVu Sans Mono", L"WenQuanYi Micro Hei Mono",
+};
+
+// A face the game asks for: the character set its fonts are made for and
+// the faces that stand for it, best first. The game's own face is the first.
+struct FaceFamily {
+    const wchar_t* face;
+    BYTE charset;
+    const wchar_t* const* fixedFaces;
+    std::size_t fixedFaceCount;
+};
+template <std::size_t N>
+constexpr FaceFamily Family(const wchar_t* face, BYTE charset, const wchar_t* const (&faces)[N])
+{
+    return {face, charset, faces, N};
+}
+const FaceFamily FACE_FAMILIES[] = {
+    Family(L"ＭＳ ゴシック", SHIFTJIS_CHARSET, JAPANESE_FIXED_FACES),
+    Family(L"GulimChe", HANGUL_CHARSET, KOREAN_FIXED_FACES),
+    Family(L"SimHei", GB2312_CHARSET, SIMPLIFIED_FIXED_FACES),
+    Family(L"MingLiU", CHINESEBIG5_CHARSET, TRADITIONAL_FIXED_FACES),
+    Family(L"Consolas", RUSSIAN_CHARSET, CYRILLIC_FIXED_FACES),
+};
+
+const FaceFamily& FamilyOf(const std::wstring& face)
+{
+    for (const FaceFamily& family : FACE_FAMILIES) {
+        if (face == family.face) return family;
+        for (std::size_t i = 0; i < family.fixedFaceCount; ++i)
+            if (face == family.fixedFaces[i]) return family;
+    }
+    return FACE_FAMILIES[0];
+}
 
 PlatformWindow* Live(WindowHandle window)
 {
@@ -437,13 +483,13 @@ bool IsFaceInstalled(const std::wstring& face)
     return found;
 }
 
-struct JapaneseFaces {
+struct FoundFaces {
     std::wstring fixed, any;
 };
 
-int CALLBACK NoteJapaneseFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM faces)
+int CALLBACK NoteCharsetFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM faces)
 {
-    auto* found = reinterpret_cast<JapaneseFaces*>(faces);
+    auto* found = reinterpret_cast<FoundFaces*>(faces);
     // Faces with '@' are the same fonts turned for vertical writing.
     if (font->lfFaceName[0] == L'@') return 1;
     if (found->any.empty()) found->any = font->lfFaceName;
@@ -461,12 +507,13 @@ std::wstring FindInstalledFace(const std::wstring& face)
         if (face == alias[0] && IsFaceInstalled(alias[1])) return alias[1];
         if (face == alias[1] && IsFaceInstalled(alias[0])) return alias[0];
     }
-    for (const wchar_t* candidate : JAPANESE_FIXED_FACES)
-        if (IsFaceInstalled(candidate)) return candidate;
+    const FaceFamily& family = FamilyOf(face);
+    for (std::size_t i = 0; i < family.fixedFaceCount; ++i)
+        if (IsFaceInstalled(family.fixedFaces[i])) return family.fixedFaces[i];
     LOGFONTW wanted{};
-    wanted.lfCharSet = SHIFTJIS_CHARSET;
-    JapaneseFaces found;
-    EnumFontFamiliesExW(MeasuringContext(), &wanted, NoteJapaneseFace,
+    wanted.lfCharSet = family.charset;
+    FoundFaces found;
+    EnumFontFamiliesExW(MeasuringContext(), &wanted, NoteCharsetFace,
                         reinterpret_cast<LPARAM>(&found), 0);
     if (!found.fixed.empty()) return found.fixed;
     if (!found.any.empty()) return found.any;
@@ -474,11 +521,13 @@ std::wstring FindInstalledFace(const std::wstring& face)
 }
 
 // The font of the game's texts: a cell height and an average character width,
-// fixed pitch, the Japanese character set. Without anti-aliasing, so that the
-// letters keep the plain colours they are drawn in.
+// fixed pitch, the character set of the face asked for (Japanese for the
+// game's own). Without anti-aliasing, so that the letters keep the plain
+// colours they are drawn in.
 HFONT GameFont(const char* face, int cellHeight, int averageWidth)
 {
     const std::wstring installed = Win32InstalledFace(face);
+    const BYTE charset = FamilyOf(Win32Widen(face ? face : "")).charset;
     const auto key = std::make_tuple(installed, cellHeight, averageWidth);
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
@@ -490,7 +539,7 @@ HFONT GameFont(const char* face, int cellHeight, int averageWidth)
     font.lfHeight = cellHeight;
     font.lfWidth = averageWidth;
     font.lfWeight = FW_NORMAL;
-    font.lfCharSet = SHIFTJIS_CHARSET;
+    font.lfCharSet = charset;
     font.lfOutPrecision = OUT_DEFAULT_PRECIS;
     font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     font.lfQuality = NONANTIALIASED_QUALITY;
@@ -576,6 +625,11 @@ HWND Win32MainWindowHandle()
 {
     PlatformWindow* w = Live(mainWindow.get());
     return w ? w->hwnd : nullptr;
+}
+
+void* Win32GameFont(const char* face, int cellHeight, int averageWidth)
+{
+    return GameFont(face, cellHeight, averageWidth);
 }
 
 void Win32LogTextBoxes(bool on)

@@ -11,6 +11,10 @@
 // top + cell height); turning it on empties the log. For tests that compare
 // pictures outside text.
 void Win32LogTextBoxes(bool on);
+
+// The font (an HFONT) the game's texts in a face are drawn in at a cell
+// height and average width; owned by the backend.
+void* Win32GameFont(const char* face, int cellHeight, int averageWidth);
 const std::vector<PlatformRect>& Win32TextBoxLog();
 
 // Destroys the main window without a word to its window procedure and forgets

@@ -24,9 +24,11 @@ std::string Win32Narrow(const wchar_t* text);
 HINSTANCE Win32Instance();
 
 // The installed face that text in the given face is drawn in: the face itself
-// when it is installed, else another Japanese face of fixed pitch (the game's
-// face "ＭＳ ゴシック" is missing from most Windows installations outside
-// Japan), else the face as given, left to the system's font mapper.
+// when it is installed, else another face of fixed pitch for the same letters
+// (the game's face "ＭＳ ゴシック" is missing from most Windows installations
+// outside Japan, and Korean, Chinese and Russian ask for faces of their own),
+// else any face of their character set, else the face as given, left to the
+// system's font mapper.
 std::wstring Win32InstalledFace(const char* face);
 
 // The main window's system handle; null before it exists and after it is gone.

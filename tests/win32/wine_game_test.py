@@ -49,6 +49,8 @@ UI_FACE = "MS UI Gothic"
 # not find them where the package puts them, so the prefix gets a copy.
 WINE_FONT_FOLDERS = ["/usr/share/wine/fonts", "/usr/lib/x86_64-linux-gnu/wine/fonts"]
 WINE_FONTS_NEEDED = ["tahoma.ttf", "marlett.ttf"]
+# Hangul, Chinese and half-width Cyrillic, which IPAGothic lacks.
+CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 GAME_FACE = "ＭＳ ゴシック"
 
 GREEN = (0, 255, 0)
@@ -876,8 +878,8 @@ def registry_file(dpi=None):
         '"%s"="IPAPGothic"' % UI_FACE,
         "",
         r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]",
-        '"Tahoma"=%s' % multi_string("ipag.ttf,IPAGothic"),
-        '"MS Shell Dlg"=%s' % multi_string("ipag.ttf,IPAGothic"),
+        '"Tahoma"=%s' % multi_string("ipag.ttf,IPAGothic", "wqy-microhei.ttc,WenQuanYi Micro Hei"),
+        '"MS Shell Dlg"=%s' % multi_string("ipag.ttf,IPAGothic", "wqy-microhei.ttc,WenQuanYi Micro Hei"),
         "",
     ] + ([
         r"[HKEY_CURRENT_USER\Control Panel\Desktop]",
@@ -906,7 +908,7 @@ def prepare(dpi=None):
     subprocess.run([wine_run, "regedit", "/S", path], check=True)
     fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
     os.makedirs(fonts, exist_ok=True)
-    for font in (FONT, UI_FONT):
+    for font in (FONT, UI_FONT, CJK_FONT):
         shutil.copyfile(font, os.path.join(fonts, os.path.basename(font)))
     copy_wine_fonts(fonts)
     os.makedirs(locale_folder(), exist_ok=True)
