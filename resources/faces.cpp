@@ -18,8 +18,8 @@ struct FaceRow {
 };
 constexpr FaceRow FaceRows[] = {
     {"ko", "GulimChe"},
-    {"zh-Hans", "SimHei"},
-    {"zh-Hant", "MingLiU"},
+    {"zh-CN", "SimHei"},
+    {"zh-TW", "MingLiU"},
     {"ru", "Consolas"},
 };
 
