@@ -53,6 +53,9 @@
 #include <tuple>
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/raster.h"
 #include "platform/modal.h"
@@ -85,6 +88,8 @@ struct PlatformWindow {
     // The last size message sent, so that a resize Qt repeats is not sent twice.
     unsigned sizeType = ~0u;
     int sizeWidth = -1, sizeHeight = -1;
+    // Runs once the window's size has stood still for a while.
+    std::unique_ptr<QTimer> sizeSettled;
 };
 
 namespace {
@@ -435,9 +440,41 @@ void ClientWidget::keyPressEvent(QKeyEvent* event)
     Send(owner_, WM_KEYDOWN, static_cast<std::uintptr_t>(key), flags);
 }
 
+namespace {
+
+// A window dragged through many sizes makes pictures of each size (Qt's and
+// the game's), and the C library keeps the blocks it takes them from, as holes
+// in its heap, long after they are freed: measured on a 640 x 440 window after
+// 3,000 new sizes, 42 to 56 MB resident against 35.5 MB at the start. Once the
+// size has stood still, what is free goes back to the system. Not at every
+// step: the next step would take the same pages again, fresh.
+constexpr int SIZE_SETTLED_MS = 1000;
+
+void GiveBackFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+void SizeChanged(PlatformWindow* w)
+{
+    if (!w->sizeSettled) {
+        w->sizeSettled = std::make_unique<QTimer>();
+        w->sizeSettled->setSingleShot(true);
+        w->sizeSettled->setInterval(SIZE_SETTLED_MS);
+        QObject::connect(w->sizeSettled.get(), &QTimer::timeout, w->sizeSettled.get(),
+                         GiveBackFreedMemory);
+    }
+    w->sizeSettled->start();
+}
+
+} // namespace
+
 void ClientWidget::resizeEvent(QResizeEvent*)
 {
     PlatformWindow* w = owner_;
+    SizeChanged(w);
     const RasterStore& store = w->buffer.store;
     if (store.width != width() || store.height != height()) ResizeTarget(w->buffer, width(), height());
     if (w->frame && w->frame->isMinimized()) return;
@@ -460,6 +497,7 @@ void DestroyWindowObjects(PlatformWindow* w, bool later)
     if (!w) return;
     for (auto& [id, timer] : w->timers) timer->stop();
     if (!later) w->timers.clear();
+    if (w->sizeSettled) w->sizeSettled->stop();
     if (w->frame) {
         MainFrame* frame = w->frame;
         w->frame = nullptr;
@@ -590,7 +628,12 @@ struct FontEntry {
     int maxWidth = 0; // the widest character's advance
 };
 
+// Each font holds a font engine of Qt's (glyph caches and all, some ten
+// kilobytes to a megabyte) for as long as it lives, and a window dragged to
+// new sizes asks for new cells at almost every step: only the last few are
+// kept. A scene uses three cells, so this holds a few dozen sizes.
 std::map<std::tuple<std::string, int, int>, std::unique_ptr<FontEntry>> fontCache;
+constexpr std::size_t FONTS_KEPT = 96;
 
 // What the search below asks of a face at a pixel size and stretch. Each
 // answer costs Qt a font engine, and a window being resized asks the same
@@ -669,6 +712,7 @@ const FontEntry& GameFontEntry(const char* face, int cellHeight, int averageWidt
     auto key = std::make_tuple(std::string(face ? face : ""), cellHeight, averageWidth);
     auto it = fontCache.find(key);
     if (it == fontCache.end()) {
+        if (fontCache.size() >= FONTS_KEPT) fontCache.clear();
         auto entry = std::make_unique<FontEntry>();
         entry->font = MakeGameFont(face, cellHeight, averageWidth);
         const QFontMetrics metrics(entry->font);
@@ -737,6 +781,8 @@ QFont QtGameFont(const char* face, int cellHeight, int averageWidth)
 {
     return GameFontEntry(face, cellHeight, averageWidth).font;
 }
+
+std::size_t QtCachedFontCount() { return fontCache.size(); }
 
 void QtResetForTest()
 {

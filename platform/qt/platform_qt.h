@@ -49,6 +49,8 @@ void QtInstallFontSubstitutions();
 // The font for a face, a cell height and an average character width, as the
 // text calls use it (cached).
 QFont QtGameFont(const char* face, int cellHeight, int averageWidth);
+// How many fonts the text calls keep made.
+std::size_t QtCachedFontCount();
 
 // While on, every text drawn is logged as its box (left, top, left + advance,
 // top + cell height); turning it on empties the log. For tests that compare

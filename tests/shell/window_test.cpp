@@ -596,6 +596,16 @@ private slots:
         QCOMPARE(letter, digit);
     }
 
+    // A window dragged through hundreds of sizes asks for hundreds of cells:
+    // only a few dozen fonts are kept, and one made again is the same font.
+    void fontCacheIsBounded()
+    {
+        const QFont first = QtGameFont("ＭＳ ゴシック", 32, 16);
+        for (int i = 0; i < 600; ++i) QtGameFont("ＭＳ ゴシック", 10 + i % 60, 5 + i / 60);
+        QVERIFY2(QtCachedFontCount() <= 128, qPrintable(QString::number(QtCachedFontCount())));
+        QCOMPARE(QtGameFont("ＭＳ ゴシック", 32, 16), first);
+    }
+
     // Qt lists a face by one name, that of the user's language; the lookup
     // finds it by any of its names and by its file.
     void facesFoundByEveryNameAndByFile_data()

@@ -10,6 +10,10 @@
 // the slowest tenth, then the median of the thread's processor time (the wall
 // clock on a busy machine includes waiting for a processor); memory is the
 // resident set after the size's last step.
+//
+// "--new-sizes N" measures memory instead: N resizes, each to a client size
+// not seen before (what minutes of dragging a window's edge give), with the
+// resident set before and every so many steps.
 #include "tools/drawbench/drawbench.h"
 
 #include <algorithm>
@@ -131,20 +135,62 @@ bool ParseSizes(const char* text, std::vector<Size>* sizes)
     return !sizes->empty();
 }
 
+// The resident set over resizes to sizes not seen before: widths and heights
+// each run over a range, so every step is a new pair and most give the texts
+// new cell sizes. The pixels of a large window weigh more than anything else,
+// so the resident set is compared at one size: 640 x 440, at the start and
+// back there at every 500th step, after a second and a half without a change
+// (the window has been at the range's largest size before the start, so
+// whatever keeps the largest block it has held has it by then).
+void MeasureNewSizes(int count, const DrawBenchBackend& backend)
+{
+    constexpr int WIDTHS = 47, HEIGHTS = 31, IDLE_MS = 1500;
+    auto size = [](int i) {
+        return Size{400 + (i % WIDTHS) * 29 + (i / WIDTHS) % 29,
+                    280 + (i % HEIGHTS) * 29 + (i / HEIGHTS) % 29};
+    };
+    backend.resize(400 + WIDTHS * 29 + 29, 280 + HEIGHTS * 29 + 29);
+    backend.resize(640, 440);
+    backend.idle(IDLE_MS);
+    const long start = ResidentKilobytes();
+    std::printf("new sizes, %s backend: resident %.1f MiB at the start\n", backend.name,
+                static_cast<double>(start) / 1024);
+    long highest = start;
+    for (int i = 1; i <= count; ++i) {
+        const Size s = size(i);
+        backend.resize(s.width, s.height);
+        highest = std::max(highest, ResidentKilobytes());
+        if (i % 500 == 0 || i == count) {
+            backend.resize(640, 440);
+            backend.idle(IDLE_MS);
+            std::printf("after %d sizes: resident %.1f MiB at 640x440 (highest on the way %.1f)\n",
+                        i, static_cast<double>(ResidentKilobytes()) / 1024,
+                        static_cast<double>(highest) / 1024);
+            std::fflush(stdout);
+        }
+    }
+}
+
 } // namespace
 
 int RunDrawBench(int argc, char** argv, const DrawBenchBackend& backend)
 {
     std::vector<Size> sizes = {{640, 440}, {1280, 880}, {1920, 1320}};
     int rounds = 3;
+    int newSizes = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sizes") == 0 && i + 1 < argc && ParseSizes(argv[i + 1], &sizes)) {
             ++i;
         } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc &&
                    std::sscanf(argv[i + 1], "%d", &rounds) == 1 && rounds >= 1 && rounds <= 100) {
             ++i;
+        } else if (std::strcmp(argv[i], "--new-sizes") == 0 && i + 1 < argc &&
+                   std::sscanf(argv[i + 1], "%d", &newSizes) == 1 && newSizes >= 1 &&
+                   newSizes <= 100000) {
+            ++i;
         } else {
-            std::fprintf(stderr, "usage: %s [--sizes WxH,...] [--rounds N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--sizes WxH,...] [--rounds N] [--new-sizes N]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -164,6 +210,11 @@ int RunDrawBench(int argc, char** argv, const DrawBenchBackend& backend)
     SetUpGame();
     RedrawAll(MainWindow);
     backend.show();
+    if (newSizes > 0) {
+        MeasureNewSizes(newSizes, backend);
+        DestroySurface();
+        return 0;
+    }
 
     std::printf("drawing bench, %s backend: medians (slowest tenth; processor time) of %d rounds\n", backend.name,
                 rounds);

@@ -11,8 +11,10 @@ struct DrawBenchBackend {
     void (*resize)(int width, int height);
     // Returns once what the game drew on the window has reached the screen.
     void (*show)();
+    // Lets the program run idle, as between a player's actions, for a while.
+    void (*idle)(int milliseconds);
 };
 
-// "PROGRAM [--sizes WxH,...] [--rounds N]"; the platform layer is started
+// "PROGRAM [--sizes WxH,...] [--rounds N] [--new-sizes N]"; the platform layer is started
 // around it by the caller.
 int RunDrawBench(int argc, char** argv, const DrawBenchBackend& backend);

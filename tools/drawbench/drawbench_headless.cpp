@@ -7,13 +7,14 @@ namespace {
 
 void Resize(int width, int height) { HeadlessResizeClient(width, height); }
 void Show() {}
+void Idle(int) {}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     PlatformStartup(argc, argv);
-    const int status = RunDrawBench(argc, argv, {"headless", Resize, Show});
+    const int status = RunDrawBench(argc, argv, {"headless", Resize, Show, Idle});
     PlatformShutdown();
     return status;
 }

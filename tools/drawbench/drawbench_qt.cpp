@@ -74,6 +74,15 @@ void Show()
     WaitForPaint(counter->paints, client->width(), client->height());
 }
 
+void Idle(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                        static_cast<int>(milliseconds - timer.elapsed()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -84,7 +93,7 @@ int main(int argc, char** argv)
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     PlatformStartup(argc, argv);
-    const int status = RunDrawBench(argc, argv, {"Qt", Resize, Show});
+    const int status = RunDrawBench(argc, argv, {"Qt", Resize, Show, Idle});
     delete counter;
     PlatformShutdown();
     return status;
