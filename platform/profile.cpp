@@ -510,11 +510,17 @@ int PlatformWriteProfileStrings(const char* section, const char* const* keys,
     cache = {};
     std::string data;
     // Never replace what could not be read.
-    if (ProfileStoreRead(file, &data) == PROFILE_UNUSABLE) return 0;
+    if (ProfileStoreRead(file, &data) == PROFILE_UNUSABLE) {
+        ProfileStoreReportUnsaved(file, "not a settings file that can be read");
+        return 0;
+    }
     ProfileText text = DecodeText(std::move(data));
     std::string edited = PutEntries(text.text, section, entries);
     text.text = std::string();
     std::string out;
-    if (!EncodeText(text, std::move(edited), &out)) return 0;
+    if (!EncodeText(text, std::move(edited), &out)) {
+        ProfileStoreReportUnsaved(file, "the new text does not fit the file's encoding");
+        return 0;
+    }
     return ProfileStoreReplace(file, out);
 }

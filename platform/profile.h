@@ -25,6 +25,10 @@ ProfileReadResult ProfileStoreRead(const char* file, std::string* text);
 // Replaces the whole file by text in one step: afterwards it holds either the
 // old or the new text, complete. 1 on success.
 int ProfileStoreReplace(const char* file, const std::string& text);
+// Tells the player that a save of the file failed and why (a file store: one
+// line on standard error naming the file; the page: its notice). The stores
+// say so themselves for the failures of ProfileStoreReplace.
+void ProfileStoreReportUnsaved(const char* file, const char* reason);
 // 1 when the stamp of a regular file is known and its last write is old
 // enough that any later write gives it another stamp; 0 otherwise (a store
 // that cannot tell says 0, and the file is then read at every call).

@@ -61,6 +61,7 @@ enum TextId {
     TEXT_PAGE_SANDBOX,
     TEXT_PAGE_LOAD,
     TEXT_PAGE_STORAGE,
+    TEXT_PAGE_UNSAVED,
     TEXT_PAGE_BUSY,
     TEXT_PAGE_ENDED,
     TEXT_PAGE_AGAIN,
@@ -81,7 +82,7 @@ struct PageTextEntry {
     const char* key;
     TextId id;
 };
-constexpr int PAGE_TEXT_COUNT = 11;
+constexpr int PAGE_TEXT_COUNT = 12;
 extern const PageTextEntry PageTexts[PAGE_TEXT_COUNT];
 // The name of level 0..4.
 const char* LevelName(int level, int language = GameLanguage);

@@ -80,6 +80,9 @@ constexpr TextEntry GameTexts[TEXT_COUNT] = {
     {TEXT_PAGE_STORAGE,
      {"このブラウザはページにデータの保存を許していないため、設定は保存されません。",
       "This browser does not let the page store data, so your settings will not be kept."}},
+    {TEXT_PAGE_UNSAVED,
+     {"ブラウザが保存を断ったため、設定は保存されませんでした（このサイトの保存領域がいっぱいかもしれません）。",
+      "The browser refused to store the settings, so they were not saved (the site's storage may be full)."}},
     {TEXT_PAGE_BUSY,          {"考え中",                   "Thinking"}},
     {TEXT_PAGE_ENDED,         {"Kolvane for Windows 95 は終了しました。", "Kolvane for Windows 95 has ended."}},
     {TEXT_PAGE_AGAIN,         {"もう一度",                 "Play again"}},
@@ -89,7 +92,7 @@ const PageTextEntry PageTexts[PAGE_TEXT_COUNT] = {
     {"noWasm", TEXT_PAGE_NO_WASM},   {"noSimd", TEXT_PAGE_NO_SIMD},  {"compile", TEXT_PAGE_COMPILE},
     {"file", TEXT_PAGE_FILE},        {"sandbox", TEXT_PAGE_SANDBOX}, {"load", TEXT_PAGE_LOAD},
     {"storage", TEXT_PAGE_STORAGE},  {"busy", TEXT_PAGE_BUSY},       {"ended", TEXT_PAGE_ENDED},
-    {"again", TEXT_PAGE_AGAIN},      {"ok", TEXT_BOX_OK},
+    {"again", TEXT_PAGE_AGAIN},      {"ok", TEXT_BOX_OK},            {"unsaved", TEXT_PAGE_UNSAVED},
 };
 
 namespace {

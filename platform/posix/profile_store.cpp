@@ -2,8 +2,9 @@
 // backend's configuration folder. Only a regular file is read or replaced:
 // anything else under the name (a folder, a FIFO that would block the start)
 // is left alone and the game plays with its defaults; so is a file that its
-// owner made read-only (a rename would replace it without asking it), with a
-// line on standard error. A symbolic link is written through: the new text
+// owner made read-only (a rename would replace it without asking it). Every
+// save that fails (also on a full disk or in a folder closed to writing) says
+// so in one line on standard error, with the file and the reason. A symbolic link is written through: the new text
 // replaces the file it points to, so a settings file kept elsewhere (a
 // dotfiles folder) stays the one in use.
 //
@@ -18,6 +19,7 @@
 // moment stays.
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <set>
@@ -173,6 +175,11 @@ mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
+void SayUnsaved(const std::string& target, const char* reason)
+{
+    std::fprintf(stderr, "kolvane: %s: %s; the settings were not saved\n", target.c_str(), reason);
+}
+
 long long Nanoseconds(const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; }
 
 } // namespace
@@ -229,11 +236,17 @@ int ProfileStoreReplace(const char* file, const std::string& text)
     const std::string target = LinkTarget(ProfilePath(file));
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::path(target).parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+    if (!folder.empty() && !std::filesystem::create_directories(folder, error) && error) {
+        SayUnsaved(target, error.message().c_str());
+        return 0;
+    }
 
     struct stat old{};
     const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) return 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        SayUnsaved(target, "not a regular file");
+        return 0;
+    }
     // Read-only for its owner (also when the owner is root, whom the system
     // would let write it).
     if (exists && !(old.st_mode & S_IWUSR)) {
@@ -242,21 +255,32 @@ int ProfileStoreReplace(const char* file, const std::string& text)
     }
     std::string name;
     const int fd = CreateTemporary(target, &name);
-    if (fd < 0) return 0;
+    if (fd < 0) {
+        SayUnsaved(target, std::strerror(errno));
+        return 0;
+    }
     // An existing file keeps its mode; a new one gets the usual mode for the user.
     ::fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode());
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    if (ok && ProfileStoreBeforeRename) ProfileStoreBeforeRename();
+    // The first failure is the one the player hears of.
+    int failure = WriteAll(fd, text) && ::fsync(fd) == 0 ? 0 : errno;
+    if (failure == 0 && ProfileStoreBeforeRename) ProfileStoreBeforeRename();
     // Renamed while still locked: the lock goes with the descriptor.
-    ok = ok && ::rename(name.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(name.c_str());
-    ok = ::close(fd) == 0 && ok;
-    if (ok) {
-        int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
+    if (failure == 0 && ::rename(name.c_str(), target.c_str()) != 0) failure = errno;
+    if (failure != 0) ::unlink(name.c_str());
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure != 0) {
+        SayUnsaved(target, std::strerror(failure));
+        return 0;
     }
-    return ok ? 1 : 0;
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 1;
+}
+
+void ProfileStoreReportUnsaved(const char* file, const char* reason)
+{
+    SayUnsaved(LinkTarget(ProfilePath(file)), reason);
 }

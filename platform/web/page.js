@@ -246,6 +246,9 @@ var KolvanePage = (function () {
     notice.querySelector('.kv-button').onclick = function () { delete notice.dataset.key; };
   }
 
+  // A save that the storage refused (full, or closed to the page).
+  page.noticeUnsaved = function () { showNotice('unsaved'); };
+
   function checkStorage() {
     try {
       window.localStorage.getItem('KOLVANE.INI');

@@ -176,6 +176,7 @@ EM_JS(double, WebStorageStamp, (), { return KolvanePage.storageStamp(); });
 EM_JS(int, WebStorageWrite, (const char* name, const char* text, int length), {
     return KolvanePage.storageWrite(UTF8ToString(name), text, length);
 });
+EM_JS(void, WebNoticeUnsaved, (), { KolvanePage.noticeUnsaved(); });
 EM_JS(void, WebSoundLoad, (const std::uint8_t* image, std::size_t size), {
     KolvanePage.soundLoad(image, size);
 });
@@ -990,9 +991,15 @@ ProfileReadResult ProfileStoreRead(const char* file, std::string* text)
 
 int ProfileStoreReplace(const char* file, const std::string& text)
 {
-    if (text.size() > 0x7FFFFFFFu) return 0;
-    return WebStorageWrite(file, text.data(), static_cast<int>(text.size()));
+    if (text.size() > 0x7FFFFFFFu || !WebStorageWrite(file, text.data(), static_cast<int>(text.size()))) {
+        ProfileStoreReportUnsaved(file, "refused by the browser");
+        return 0;
+    }
+    return 1;
 }
+
+// The page's notice: the player has no standard error to read.
+void ProfileStoreReportUnsaved(const char*, const char*) { WebNoticeUnsaved(); }
 
 // The count of the storage's writes that the page keeps: while it stays the
 // same, so does every entry, and a start reads its entry once.

@@ -2,8 +2,9 @@
 // configuration folder. Only a regular file is read or replaced: anything else
 // under the name (a folder, a device) is left alone and the game plays with its
 // defaults; so is a file marked read-only (or one the user may not write),
-// which Windows' own profile calls would not change either, with a line on
-// standard error. A symbolic link or junction is written through: the new text
+// which Windows' own profile calls would not change either. Every save that
+// fails (also on a full disk or in a folder closed to writing) says so in one
+// line on standard error, with the file and the reason. A symbolic link or junction is written through: the new text
 // replaces the file it leads to, which stays the one in use. A link that leads
 // nowhere is left alone.
 //
@@ -191,7 +192,11 @@ bool MakeFolders(const std::wstring& folder)
 {
     if (folder.empty()) return true;
     const DWORD attributes = GetFileAttributesW(folder.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return true;
+        SetLastError(ERROR_DIRECTORY); // a file where the folder should be
+        return false;
+    }
     const std::wstring parent = FolderOf(folder);
     // A drive ("C:") or the top of a share has no folder to make above it.
     if (!parent.empty() && parent != folder && parent.back() != L':' && !MakeFolders(parent))
@@ -266,6 +271,32 @@ std::string Printable(std::wstring path)
     WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), text.data(), n,
                         nullptr, nullptr);
     return text;
+}
+
+// The system's words for an error, in English where the system has them.
+std::string ErrorText(DWORD error)
+{
+    wchar_t* text = nullptr;
+    const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                        FORMAT_MESSAGE_IGNORE_INSERTS;
+    DWORD n = FormatMessageW(flags, nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                             reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (n == 0)
+        n = FormatMessageW(flags, nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring words = n ? std::wstring(text, n) : std::wstring();
+    if (text) LocalFree(text);
+    while (!words.empty() && (words.back() == L'.' || words.back() == L' ' || words.back() == L'\r' ||
+                              words.back() == L'\n'))
+        words.pop_back();
+    if (words.empty()) return "error " + std::to_string(error);
+    return Printable(words);
+}
+
+void SayUnsaved(const std::wstring& target, const std::string& reason)
+{
+    std::fprintf(stderr, "kolvane: %s: %s; the settings were not saved\n", Printable(target).c_str(),
+                 reason.c_str());
+    std::fflush(stderr);
 }
 
 bool WriteAll(HANDLE h, const std::string& data)
@@ -352,9 +383,20 @@ int ProfileStoreStamp(const char* file, ProfileStamp* stamp)
 int ProfileStoreReplace(const char* file, const std::string& text)
 {
     const std::wstring path = ProfilePath(file);
-    if (path.empty()) return 0;
+    if (path.empty()) {
+        std::fprintf(stderr, "kolvane: %s: not a file name; the settings were not saved\n", file);
+        std::fflush(stderr);
+        return 0;
+    }
     const std::wstring target = LinkTarget(path);
-    if (target.empty() || !MakeFolders(FolderOf(target))) return 0;
+    if (target.empty()) {
+        SayUnsaved(path, "a link that leads nowhere");
+        return 0;
+    }
+    if (!MakeFolders(FolderOf(target))) {
+        SayUnsaved(target, ErrorText(GetLastError()));
+        return 0;
+    }
 
     // What is there now, asked of the thing itself: a name can hold what the
     // attributes do not tell (a Unix FIFO under Wine has none).
@@ -367,11 +409,15 @@ int ProfileStoreReplace(const char* file, const std::string& text)
         BY_HANDLE_FILE_INFORMATION info{};
         const bool regular = IsRegularFile(present) && GetFileInformationByHandle(present, &info);
         CloseHandle(present);
-        if (!regular) return 0;
+        if (!regular) {
+            SayUnsaved(target, "not a regular file");
+            return 0;
+        }
         old = info.dwFileAttributes;
         exists = true;
     } else if (const DWORD error = GetLastError();
                error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+        SayUnsaved(target, ErrorText(error));
         return 0;
     }
     if (exists) {
@@ -395,16 +441,32 @@ int ProfileStoreReplace(const char* file, const std::string& text)
     }
 
     HANDLE h = CreateTemporary(target);
-    if (h == INVALID_HANDLE_VALUE) return 0;
+    if (h == INVALID_HANDLE_VALUE) {
+        SayUnsaved(target, ErrorText(GetLastError()));
+        return 0;
+    }
     const DWORD attributes = exists ? old & KEPT_ATTRIBUTES : FILE_ATTRIBUTE_ARCHIVE;
     bool ok = WriteAll(h, text) && FlushFileBuffers(h) && SetAttributes(h, attributes);
     if (ok && ProfileStoreBeforeRename) ProfileStoreBeforeRename();
     ok = ok && RenameOver(h, target);
     if (!ok) {
+        SayUnsaved(target, ErrorText(GetLastError()));
         FILE_DISPOSITION_INFO remove{};
         remove.DeleteFile = TRUE;
         SetFileInformationByHandle(h, FileDispositionInfo, &remove, sizeof remove);
     }
     CloseHandle(h);
     return ok ? 1 : 0;
+}
+
+void ProfileStoreReportUnsaved(const char* file, const char* reason)
+{
+    const std::wstring path = ProfilePath(file);
+    const std::wstring target = path.empty() ? path : LinkTarget(path);
+    if (target.empty()) {
+        std::fprintf(stderr, "kolvane: %s: %s; the settings were not saved\n", file, reason);
+        std::fflush(stderr);
+        return;
+    }
+    SayUnsaved(target, reason);
 }

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -526,7 +529,11 @@ TEST_F(SettingsTest, AFifoIsLeftAloneAndTheDefaultsUsed)
     EXPECT_EQ(LoadPlacement({192, 164, 640, 440}), (Placement{192, 164, 640, 440}));
     EXPECT_EQ(MineCountSetting, 30);
     OpenWindow(10, 10, 640, 440);
+    ::testing::internal::CaptureStderr();
     SaveSettings();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "kolvane: " + Ini().string() +
+                  ": not a settings file that can be read; the settings were not saved\n");
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(Ini())));
 }
 
@@ -883,6 +890,104 @@ TEST_F(SettingsTest, AStartReadsTheFileOnce)
     fs::remove(Ini());
     WriteIni("[KOLVANE]\nMINE=22\n");
     EXPECT_EQ(PlatformGetProfileInt("KOLVANE", "MINE", 0, "KOLVANE.INI"), 22);
+}
+
+// A save that the system refuses (a full disk, a file size limit, a folder
+// closed to writing) leaves the old file whole and nothing beside it, and
+// says so in one line naming the file and the reason. Each case runs in a
+// child process: a mount of its own, a limit, another user.
+TEST_F(SettingsTest, AFailedSaveSaysWhyInOneLine)
+{
+    const std::string old = "[KOLVANE]\nMINE=12\n";
+    struct Case {
+        const char* what;
+        const char* reason;
+        // In the child, before the save: the folder the file is in, or "" to skip.
+        std::string (*prepare)(const fs::path& dir, const std::string& old);
+    } cases[] = {
+        {"a full file system", "No space left on device",
+         [](const fs::path& dir, const std::string& old) -> std::string {
+             const fs::path full = dir / "full";
+             fs::create_directory(full);
+             // A mount that only this child sees, gone when it ends.
+             if (::unshare(CLONE_NEWNS) != 0 ||
+                 ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                 ::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k") != 0)
+                 return "";
+             std::ofstream(full / "KOLVANE.INI", std::ios::binary) << old;
+             const int fd = ::open((full / "filler").c_str(), O_WRONLY | O_CREAT, 0600);
+             const std::string block(4096, 'x');
+             while (::write(fd, block.data(), block.size()) > 0) {
+             }
+             while (::write(fd, block.data(), 1) > 0) {
+             }
+             ::close(fd);
+             return full.string();
+         }},
+        {"a file size limit", "File too large",
+         [](const fs::path& dir, const std::string& old) -> std::string {
+             std::ofstream(dir / "KOLVANE.INI", std::ios::binary) << old;
+             ::signal(SIGXFSZ, SIG_IGN);
+             const rlimit limit{64, 64};
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+             return dir.string();
+         }},
+        {"a folder closed to writing", "Permission denied",
+         [](const fs::path& dir, const std::string& old) -> std::string {
+             std::ofstream(dir / "KOLVANE.INI", std::ios::binary) << old;
+             ::chmod(dir.c_str(), 0555);
+             // Root writes anywhere: the save is made as nobody.
+             if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return "";
+             return dir.string();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(out[0]);
+            ::dup2(out[1], 2);
+            const std::string folder = c.prepare(dir, old);
+            if (folder.empty()) _exit(77);
+            HeadlessSetConfigDirectory(folder);
+            OpenWindow(1, 2, 640, 440);
+            SaveSettings();
+            // What is there afterwards, told to the parent (the mount is
+            // this child's alone).
+            std::ifstream in(fs::path(folder) / "KOLVANE.INI", std::ios::binary);
+            const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            int entries = 0;
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.path().filename() != "filler") ++entries;
+            std::fprintf(stderr, "%s|%s|%d", folder.c_str(), kept == old ? "kept" : "changed", entries);
+            _exit(0);
+        }
+        ::close(out[1]);
+        std::string said;
+        char buffer[512];
+        ssize_t n;
+        while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) said.append(buffer, static_cast<std::size_t>(n));
+        ::close(out[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::chmod(dir.c_str(), 0700);
+        fs::remove(dir / "KOLVANE.INI");
+        fs::remove_all(dir / "full");
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 77) {
+            std::printf("skipped %s: no mount or user of its own here\n", c.what);
+            continue;
+        }
+        ASSERT_EQ(WEXITSTATUS(status), 0) << said;
+        const std::size_t end = said.find('\n');
+        ASSERT_NE(end, std::string::npos) << said;
+        const std::string folder = said.substr(end + 1, said.find('|') - end - 1);
+        EXPECT_EQ(said, "kolvane: " + folder + "/KOLVANE.INI: " + c.reason +
+                            "; the settings were not saved\n" + folder + "|kept|1");
+    }
 }
 
 // A file that its owner made read-only is not replaced (a rename would not

@@ -192,11 +192,17 @@ test('storage that is unavailable or full leaves the game playable with defaults
   assert.deepEqual(page.problems, []);
   await page.close();
 
-  // Full: every write fails.
+  // Full: every write fails. Reading works, so the start says nothing; the
+  // save at the exit command says that the settings were not saved.
   page = await playsWithDefaults(() => {
     Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
   });
   assert.equal((await state(page)).notice, null, 'reading works: no notice');
+  await chooseMenu(page, 0, 120); // 終了
+  await waitFor(page, () => kolvaneState().ended);
+  assert.equal((await state(page)).notice, 'unsaved');
+  assert.ok(await page.$eval('#kv-notice', e => getComputedStyle(e).display !== 'none'));
+  assert.equal(await stored(page), null);
   await reload(page);
   assert.equal(await stored(page), null);
   assert.deepEqual(page.problems, []);

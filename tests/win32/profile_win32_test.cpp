@@ -163,6 +163,26 @@ TEST_F(StoreTest, AReadOnlyFileIsLeftAlone)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+// Every other save that fails says so too, naming the file and the system's
+// reason: here its folder cannot be made, since a file stands in its place.
+TEST_F(StoreTest, AFailedSaveSaysWhyInOneLine)
+{
+    Write(dir / "plain-file", "x");
+    const fs::path ini = dir / "plain-file" / "sub" / SETTINGS;
+    const std::string file = Utf8(ini);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(PlatformWriteProfileString("S", "K", "new", file.c_str()), 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string start = "kolvane: " + file + ": ";
+    const std::string end = "; the settings were not saved\n";
+    ASSERT_GT(said.size(), start.size() + end.size()) << said;
+    EXPECT_EQ(said.substr(0, start.size()), start) << said;
+    EXPECT_EQ(said.substr(said.size() - end.size()), end) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    EXPECT_EQ(said.find("error "), std::string::npos) << "the system's words: " << said;
+    EXPECT_EQ(Read(dir / "plain-file"), "x");
+}
+
 // The start reads the file once: while it is unchanged, later questions are
 // answered without opening it again (here it is held open by another program
 // that lets nobody else read it), and a change is seen at the next question.
