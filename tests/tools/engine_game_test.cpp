@@ -2,12 +2,17 @@
 // checked after every tick.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <tuple>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "core/board.h"
 #include "core/mines.h"
 #include "display/animation.h"
+#include "platform/platform.h"
 #include "tools/engine/engine.h"
 
 namespace {
@@ -71,5 +76,26 @@ INSTANTIATE_TEST_SUITE_P(EveryPairOfLevels, WholeGame,
                                     std::to_string(std::get<1>(info.param)) + "_mines" +
                                     std::to_string(std::get<2>(info.param));
                          });
+
+#ifndef _WIN32
+// Self-play's lines go out one by one: on a full disk it stops after the
+// first game, whose line it could not write, with status 1.
+TEST(SelfPlay, StopsAtTheFirstLineLost)
+{
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    const int full = ::open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    ::dup2(full, 1);
+    ::close(full);
+    const char* args[] = {"--games", "1000", "--black", "0", "--white", "0", "--seed", "500"};
+    const int status = RunSelfPlay(8, const_cast<char**>(args));
+    std::clearerr(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(PlatformTickCount(), 500u) << "the game after the first was played";
+}
+#endif
 
 } // namespace

@@ -114,19 +114,23 @@ TEST(EngineProtocol, ExactAndWinLossDrawAgree)
     }
 }
 
-// The line's answer is a move and a score with the whole budget, and the same
-// two words and "budget" with a hundred positions.
+// The line's answer is a move and a score with the whole budget; with a
+// hundred positions it is a move and "budget" in the score's place, so that
+// no driver can take the bound the search started from for a score.
 void ExpectStopsAtASmallBudget(const std::string& line)
 {
     BudgetGuard guard;
     SearchBudget = SEARCH_BUDGET;
     const std::string full = AnswerCommand(line);
-    EXPECT_EQ(std::count(full.begin(), full.end(), ' '), 1) << line << " -> " << full;
+    ASSERT_EQ(std::count(full.begin(), full.end(), ' '), 1) << line << " -> " << full;
+    const std::string score = full.substr(full.find(' ') + 1);
+    EXPECT_EQ(score.find_first_not_of("-0123456789"), std::string::npos) << line << " -> " << full;
     SearchBudget = 100;
     const std::string cut = AnswerCommand(line);
-    ASSERT_GE(cut.size(), 7u);
-    EXPECT_EQ(cut.substr(cut.size() - 7), " budget") << line << " -> " << cut;
-    EXPECT_EQ(std::count(cut.begin(), cut.end(), ' '), 2) << line << " -> " << cut;
+    const std::string square = cut.substr(0, cut.find(' '));
+    EXPECT_EQ(cut, square + " budget") << line;
+    EXPECT_FALSE(square.empty());
+    EXPECT_EQ(square.find_first_not_of("0123456789"), std::string::npos) << line << " -> " << cut;
 }
 
 // A position of 11 empty squares, where no search finishes within a hundred

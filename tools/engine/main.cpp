@@ -1,5 +1,5 @@
 // kolvane-engine: with no arguments, answers the line protocol on stdin;
-// "selfplay" and "bench" are for people.
+// "selfplay" and "bench" are for people; "--help" tells the protocol.
 //
 // Answers that cannot be written, and commands that cannot be read, end the
 // tool with status 1 and a line on stderr: a driver must never take a full
@@ -17,6 +17,39 @@ namespace {
 // The longest command line taken. A real command is under a hundred
 // characters; the cap keeps any input from growing the tool without bound.
 constexpr std::size_t LINE_LIMIT = 1 << 20;
+
+constexpr const char* USAGE =
+    "usage: kolvane-engine             (commands on stdin, one a line)\n"
+    "       kolvane-engine selfplay --black L --white L --games N --mines M --seed S\n"
+    "       kolvane-engine bench\n"
+    "       kolvane-engine --help\n";
+
+// The protocol in brief; tools/engine/README.md says it in full.
+constexpr const char* PROTOCOL =
+    "\n"
+    "One command a line on stdin, one answer line each on stdout. A board B is\n"
+    "64 characters, row by row from the top left: X black, O white, - empty, and\n"
+    "for empty squares * a known mine, + a known safe square (deduce and\n"
+    "laymines: M a mine). Squares are row * 9 + column, rows and columns 1..8.\n"
+    "Black is to move; every score is black's.\n"
+    "\n"
+    "  seed T          ok                 seeds the generator as at tick T\n"
+    "  eval B          V V                the evaluation after white's move, after black's\n"
+    "  choose L N B    M V or M random    level L's move at move number N\n"
+    "  search D B      M V                the midgame search D plies deep\n"
+    "  solve B         M V                V the exact final margin\n"
+    "  wld B           M V                V 1 a win, 0 a draw, -1 a loss\n"
+    "  perft D B       N                  the leaves D plies deep\n"
+    "  deduce B        B                  * and + where the numbers tell\n"
+    "  laymines T N    B                  N mines (M) laid as at tick T\n"
+    "  game T LB LW N  MOVES = V mines K  a whole game: p a pass, x a mine\n"
+    "\n"
+    "A search that runs out of its budget (choose, search, solve, wld) answers\n"
+    "\"M budget\": the move it had, and the word budget in the score's place,\n"
+    "since it has no score.\n"
+    "\n"
+    "Any line that cannot be answered gets \"error\" and a reason, and the next\n"
+    "line is read as usual. A lost output or input ends the tool with status 1.\n";
 
 void ReportStreamError(const char* what)
 {
@@ -64,11 +97,11 @@ int main(int argc, char** argv)
         status = RunSelfPlay(argc - 2, argv + 2);
     } else if (argc >= 2 && std::strcmp(argv[1], "bench") == 0) {
         status = RunBench(argc - 2, argv + 2);
+    } else if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(USAGE, stdout);
+        std::fputs(PROTOCOL, stdout);
     } else if (argc >= 2) {
-        std::fprintf(stderr,
-                     "usage: kolvane-engine             (commands on stdin, one a line)\n"
-                     "       kolvane-engine selfplay --black L --white L --games N --mines M --seed S\n"
-                     "       kolvane-engine bench\n");
+        std::fputs(USAGE, stderr);
         status = 2;
     } else {
         status = AnswerLines();

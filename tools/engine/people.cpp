@@ -1,8 +1,9 @@
 // Self-play and the bench: figures for people, not answers for programs.
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cerrno>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -25,6 +26,28 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The figures go out a line at a time, each flushed: a full disk or a lost
+// pipe stops the run at the first line lost, not after hours of games whose
+// lines all went nowhere.
+struct OutputLost {
+    int error;
+};
+
+[[gnu::format(printf, 1, 2)]] void Print(const char* format, ...)
+{
+    std::va_list arguments;
+    va_start(arguments, format);
+    const int written = std::vprintf(format, arguments);
+    va_end(arguments);
+    if (written < 0 || std::fflush(stdout) != 0) throw OutputLost{errno};
+}
+
+int ReportOutputLost(const OutputLost& lost)
+{
+    std::fprintf(stderr, "kolvane-engine: cannot write the output: %s\n", std::strerror(lost.error));
+    return 1;
+}
 
 double Milliseconds(Clock::time_point start, Clock::time_point end)
 {
@@ -74,10 +97,10 @@ struct LevelFigures {
 void PrintThinkTimes(const std::map<int, LevelFigures>& levels)
 {
     for (const auto& [level, figures] : levels) {
-        std::printf("think time level %d: median %.2f ms, max %.2f ms over %zu moves; at most %llu positions in a "
-                    "move, %d moves reached the search budget\n",
-                    level, Median(figures.times), Largest(figures.times), figures.times.size(),
-                    static_cast<unsigned long long>(figures.mostPositions), figures.budgetReached);
+        Print("think time level %d: median %.2f ms, max %.2f ms over %zu moves; at most %llu positions in a "
+               "move, %d moves reached the search budget\n",
+               level, Median(figures.times), Largest(figures.times), figures.times.size(),
+               static_cast<unsigned long long>(figures.mostPositions), figures.budgetReached);
     }
 }
 
@@ -102,9 +125,7 @@ void PrepareSolve()
     ResetUndoStack();
 }
 
-} // namespace
-
-int RunSelfPlay(int argc, char** argv)
+int SelfPlay(int argc, char** argv)
 {
     Options options;
     options.values = {{"--black", 2}, {"--white", 2}, {"--games", 10}, {"--mines", 30}, {"--seed", 1}};
@@ -126,7 +147,7 @@ int RunSelfPlay(int argc, char** argv)
     for (long long i = 0; i < games; ++i) {
         const auto tick = static_cast<std::uint32_t>(seed + i);
         const GameRecord game = RunGame(tick, black, white, mines);
-        std::printf("game %lld tick %u: %s%s\n", i + 1, tick, FormatGame(game).c_str(), game.finished ? "" : " (unfinished)");
+        Print("game %lld tick %u: %s%s\n", i + 1, tick, FormatGame(game).c_str(), game.finished ? "" : " (unfinished)");
         if (!game.finished) ++unfinished;
         else if (game.finalMargin > 0) ++blackWins;
         else if (game.finalMargin < 0) ++whiteWins;
@@ -139,16 +160,16 @@ int RunSelfPlay(int argc, char** argv)
             figures.budgetReached += t.budgetReached;
         }
     }
-    std::printf("black level %d against white level %d, %lld games, %d mines: black won %d, white won %d, drawn %d, "
-                "mean margin %+.2f\n",
-                black, white, games, mines, blackWins, whiteWins, draws, static_cast<double>(marginSum) / games);
+    Print("black level %d against white level %d, %lld games, %d mines: black won %d, white won %d, drawn %d, "
+           "mean margin %+.2f\n",
+           black, white, games, mines, blackWins, whiteWins, draws, static_cast<double>(marginSum) / games);
     PrintThinkTimes(levels);
-    std::printf("lowest free node count: %d of %d\n", NodePoolLowestFreeCount, NODE_POOL_SIZE);
-    if (unfinished) std::printf("unfinished games: %d\n", unfinished);
+    Print("lowest free node count: %d of %d\n", NodePoolLowestFreeCount, NODE_POOL_SIZE);
+    if (unfinished) Print("unfinished games: %d\n", unfinished);
     return unfinished ? 1 : 0;
 }
 
-int RunBench(int argc, char** argv)
+int Bench(int argc, char** argv)
 {
     (void)argv;
     if (argc != 0) {
@@ -158,9 +179,9 @@ int RunBench(int argc, char** argv)
     constexpr std::uint32_t BENCH_SEED = 20261220;
     constexpr int BENCH_GAMES = 8;
     constexpr int BENCH_MINES = 30;
-    std::printf("bench positions: the positions before every computer move of %d games of level 2 against level 2 "
-                "with %d mines, ticks %u..%u\n",
-                BENCH_GAMES, BENCH_MINES, BENCH_SEED, BENCH_SEED + BENCH_GAMES - 1);
+    Print("bench positions: the positions before every computer move of %d games of level 2 against level 2 "
+           "with %d mines, ticks %u..%u\n",
+           BENCH_GAMES, BENCH_MINES, BENCH_SEED, BENCH_SEED + BENCH_GAMES - 1);
 
     std::vector<Position> positions;
     for (int g = 0; g < BENCH_GAMES; ++g) {
@@ -186,7 +207,7 @@ int RunBench(int argc, char** argv)
         });
     }
     std::fprintf(stderr, "\n");
-    std::printf("%zu positions\n", positions.size());
+    Print("%zu positions\n", positions.size());
 
     NodePoolLowestFreeCount = NODE_POOL_SIZE;
     for (int level = 1; level < LEVEL_COUNT; ++level) {
@@ -204,10 +225,10 @@ int RunBench(int argc, char** argv)
             times.push_back(Milliseconds(start, Clock::now()));
         }
         std::fprintf(stderr, "\n");
-        std::printf("level %d: median %.3f ms, slowest %.3f ms over %zu searched moves\n", level, Median(times),
-                    Largest(times), times.size());
+        Print("level %d: median %.3f ms, slowest %.3f ms over %zu searched moves\n", level, Median(times),
+               Largest(times), times.size());
     }
-    std::printf("lowest free node count: %d of %d\n", NodePoolLowestFreeCount, NODE_POOL_SIZE);
+    Print("lowest free node count: %d of %d\n", NodePoolLowestFreeCount, NODE_POOL_SIZE);
 
     std::fprintf(stderr, "evaluations\n");
     long long evaluations = 0;
@@ -222,8 +243,8 @@ int RunBench(int argc, char** argv)
         }
     }
     const double evalSeconds = Milliseconds(evalStart, Clock::now()) / 1000;
-    std::printf("evaluation: %.2f million a second (%lld evaluations, checksum %lld)\n",
-                evaluations / evalSeconds / 1e6, evaluations, checksum);
+    Print("evaluation: %.2f million a second (%lld evaluations, checksum %lld)\n",
+           evaluations / evalSeconds / 1e6, evaluations, checksum);
 
     std::fprintf(stderr, "solver\n");
     const std::uint64_t nodesBefore = SearchPositionCount;
@@ -241,8 +262,28 @@ int RunBench(int argc, char** argv)
         ++solved;
     }
     const double nodes = static_cast<double>(SearchPositionCount - nodesBefore);
-    std::printf("solver: %.2f million nodes a second (%d positions of 12..16 empty squares, %.0f nodes, %.1f ms)\n",
-                solveMilliseconds > 0 ? nodes / solveMilliseconds / 1e3 : 0.0, solved, nodes, solveMilliseconds);
-    std::printf("peak memory: %ld KiB\n", HeadlessPeakMemoryKilobytes());
+    Print("solver: %.2f million nodes a second (%d positions of 12..16 empty squares, %.0f nodes, %.1f ms)\n",
+           solveMilliseconds > 0 ? nodes / solveMilliseconds / 1e3 : 0.0, solved, nodes, solveMilliseconds);
+    Print("peak memory: %ld KiB\n", HeadlessPeakMemoryKilobytes());
     return 0;
+}
+
+} // namespace
+
+int RunSelfPlay(int argc, char** argv)
+{
+    try {
+        return SelfPlay(argc, argv);
+    } catch (const OutputLost& lost) {
+        return ReportOutputLost(lost);
+    }
+}
+
+int RunBench(int argc, char** argv)
+{
+    try {
+        return Bench(argc, argv);
+    } catch (const OutputLost& lost) {
+        return ReportOutputLost(lost);
+    }
 }

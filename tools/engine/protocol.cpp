@@ -153,13 +153,16 @@ SearchNode* PrepareRoot(int* empties)
     return root;
 }
 
-// A third word when the search ran out of budget and played what it had.
-std::string BudgetNote() { return SearchBudgetSpent ? " budget" : ""; }
-
-std::string MoveAndValue(const SearchNode* root)
+// A search that ran out of budget played what it had, and has no score: its
+// value is a bound it started from or a part of a search (the solver's -64
+// is no margin), so the word "budget" stands in the score's place.
+std::string MoveAndValue(int move, int value)
 {
-    return std::to_string(root->move) + " " + std::to_string(root->value) + BudgetNote();
+    if (SearchBudgetSpent) return std::to_string(move) + " budget";
+    return std::to_string(move) + " " + std::to_string(value);
 }
+
+std::string MoveAndValue(const SearchNode* root) { return MoveAndValue(root->move, root->value); }
 
 void SpendPerftPositions(std::uint64_t positions)
 {
@@ -243,7 +246,7 @@ std::string Answer(const std::vector<std::string>& words)
         ResetUndoStack();
         ChooseCpuMove();
         if (random) return std::to_string(CpuChosenSquare) + " random";
-        return std::to_string(CpuChosenSquare) + " " + std::to_string(NodePool[0].value) + BudgetNote();
+        return MoveAndValue(CpuChosenSquare, NodePool[0].value);
     }
     if (command == "search") {
         ExpectWords(words, 3, "search D B");
