@@ -141,6 +141,8 @@ const FaceFamily FACE_FAMILIES[] = {
     Family(L"Consolas", RUSSIAN_CHARSET, CYRILLIC_FIXED_FACES),
 };
 
+constexpr const char* GAME_FACE_UTF8 = "ＭＳ ゴシック";
+
 const FaceFamily& FamilyOf(const std::wstring& face)
 {
     for (const FaceFamily& family : FACE_FAMILIES) {
@@ -555,6 +557,52 @@ SIZE MeasureText(HDC dc, const std::wstring& text)
     SIZE size{0, 0};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     return size;
+}
+
+// A piece of a text in one font.
+struct TextRun {
+    HFONT font;
+    std::wstring text;
+};
+
+// A text in a face other than the game's, cut where that face's font lacks
+// a character (Consolas has no "★"): those are drawn in the game face.
+std::vector<TextRun> TextRuns(HDC dc, HFONT font, const char* face, int cellHeight, int averageWidth,
+                              const std::wstring& text)
+{
+    if (&FamilyOf(Win32Widen(face ? face : "")) == &FACE_FAMILIES[0] || text.empty()) return {{font, text}};
+    std::vector<WORD> glyphs(text.size());
+    HGDIOBJ previous = SelectObject(dc, font);
+    const DWORD found = GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                                         GGI_MARK_NONEXISTING_GLYPHS);
+    SelectObject(dc, previous);
+    if (found == GDI_ERROR) return {{font, text}};
+    HFONT fallback = nullptr;
+    std::vector<TextRun> runs;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        HFONT use = font;
+        if (glyphs[i] == 0xFFFF) {
+            if (!fallback) fallback = GameFont(GAME_FACE_UTF8, cellHeight, averageWidth);
+            if (fallback) use = fallback;
+        }
+        if (runs.empty() || runs.back().font != use) runs.push_back({use, L""});
+        runs.back().text += text[i];
+    }
+    return runs;
+}
+
+// The runs' width together, and the first font's height.
+SIZE MeasureRuns(HDC dc, const std::vector<TextRun>& runs)
+{
+    SIZE total{0, 0};
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        HGDIOBJ previous = SelectObject(dc, runs[i].font);
+        const SIZE size = MeasureText(dc, runs[i].text);
+        SelectObject(dc, previous);
+        total.cx += size.cx;
+        if (i == 0) total.cy = size.cy;
+    }
+    return total;
 }
 
 // GDI leaves 0 in the fourth byte of the pixels it writes; the raster keeps
@@ -1017,9 +1065,7 @@ void PlatformTextExtent(const char* face, int cellHeight, int averageWidth, cons
         *height = cellHeight;
         return;
     }
-    HGDIOBJ previous = SelectObject(dc, font);
-    const SIZE size = MeasureText(dc, Win32Widen(text));
-    SelectObject(dc, previous);
+    const SIZE size = MeasureRuns(dc, TextRuns(dc, font, face, cellHeight, averageWidth, Win32Widen(text)));
     *width = static_cast<int>(size.cx);
     *height = static_cast<int>(size.cy);
 }
@@ -1030,15 +1076,22 @@ void PlatformTextOut(DrawTarget target, int x, int y, const char* face, int cell
     if (!target || !target->dc || !text) return;
     HFONT font = GameFont(face, cellHeight, averageWidth);
     if (!font) return;
-    const std::wstring wide = Win32Widen(text);
     HDC dc = target->dc;
+    const std::vector<TextRun> runs =
+        TextRuns(dc, font, face, cellHeight, averageWidth, Win32Widen(text));
     HGDIOBJ previousFont = SelectObject(dc, font);
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF previousColour =
         SetTextColor(dc, RGB(ColorRed(colour), ColorGreen(colour), ColorBlue(colour)));
     const UINT previousAlign = SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    TextOutW(dc, x, y, wide.c_str(), static_cast<int>(wide.size()));
-    const SIZE size = MeasureText(dc, wide);
+    int runX = x;
+    for (const TextRun& run : runs) {
+        SelectObject(dc, run.font);
+        TextOutW(dc, runX, y, run.text.c_str(), static_cast<int>(run.text.size()));
+        runX += static_cast<int>(MeasureText(dc, run.text).cx);
+    }
+    SelectObject(dc, font);
+    const SIZE size = MeasureRuns(dc, runs);
     SetTextAlign(dc, previousAlign);
     SetTextColor(dc, previousColour);
     SetBkMode(dc, previousMode);

@@ -1,6 +1,7 @@
 // Every character of every text of every language is in the font the Win32
-// backend draws the language's texts in (the panel's and the dialogs' face,
-// as the system resolves it), asked of the system with GetGlyphIndicesW. Runs
+// backend draws it in (the panel's and the dialogs' face as the system
+// resolves it, or the game's face for what that lacks), asked of the system
+// with GetGlyphIndicesW. Runs
 // under Wine in the prefix of the game's tests (a Japanese and a CJK font).
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include <windows.h>
 
 namespace {
+
+constexpr const char* GAME_FACE = "ＭＳ ゴシック";
 
 std::wstring Widen(const std::string& text)
 {
@@ -65,14 +68,22 @@ TEST_P(Win32Fonts, EveryCharacterIsInTheFontThatDrawsIt)
     ASSERT_GT(texts.size(), 20u);
     HDC dc = CreateCompatibleDC(nullptr);
     ASSERT_NE(dc, nullptr);
-    // The panel's face and the dialogs' (their template's).
-    for (const char* face : {TextFace(language), FindDialogResource("#500", language)->fontFace}) {
+    // The panel's face, where the backend draws what the face lacks in the
+    // game's; the dialogs' (their template's), which the system draws.
+    const char* const faces[] = {TextFace(language), FindDialogResource("#500", language)->fontFace};
+    for (const char* face : faces) {
+        const bool panel = face == faces[0];
         HFONT font = static_cast<HFONT>(Win32GameFont(face, 32, 16));
         ASSERT_NE(font, nullptr);
         HGDIOBJ previous = SelectObject(dc, font);
         wchar_t name[LF_FACESIZE] = {};
         GetTextFaceW(dc, LF_FACESIZE, name);
-        EXPECT_EQ(Missing(dc, texts), "") << face << " in " << Narrow(name);
+        std::string missing = Missing(dc, texts);
+        if (panel && !missing.empty() && std::string(face) != GAME_FACE) {
+            SelectObject(dc, static_cast<HFONT>(Win32GameFont(GAME_FACE, 32, 16)));
+            missing = Missing(dc, {missing});
+        }
+        EXPECT_EQ(missing, "") << face << " in " << Narrow(name) << (panel ? " (panel)" : " (dialogs)");
         SelectObject(dc, previous);
     }
     DeleteDC(dc);
