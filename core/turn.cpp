@@ -78,11 +78,10 @@ void ComputerTurn()
             MakeMove(m, SideToMove);
             MoveNumber = MoveNumber + 1;
             CursorSquare = {m % 9, m / 9};
-            Point p = SquareToClient(CursorSquare.column, CursorSquare.row);
+            Point p = SquarePointerTarget(CursorSquare.column, CursorSquare.row);
             PlatformPoint screen{p.x, p.y};
             PlatformClientToScreen(MainWindow, &screen);
-            PlatformSetCursorPos(screen.x + (ClientWidth * 30) / 640,
-                                 screen.y + (ClientHeight * 30) / 440);
+            PlatformSetCursorPos(screen.x, screen.y);
         }
     }
     if (r == 0 && PassNotice) WritePassMessage(SideToMove);

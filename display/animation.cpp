@@ -31,8 +31,10 @@ int StepExplosion()
 
     if (f == 0) {
         DrawTarget target = PlatformGetWindowTarget(MainWindow);
-        PlatformWhiteness(target, LogicalToPixelX(30), LogicalToPixelY(40), LogicalToPixelX(360),
-                          LogicalToPixelY(360));
+        const Rect area = LogicalBoardArea();
+        PlatformWhiteness(target, LogicalToPixelX(area.left), LogicalToPixelY(area.top),
+                          LogicalToPixelX(area.right - area.left),
+                          LogicalToPixelY(area.bottom - area.top));
         PlatformReleaseTarget(MainWindow, target);
         return 1;
     }
@@ -54,8 +56,8 @@ int StepExplosion()
         return 0;
     }
 
-    const int cx = 40 * e.column + 30;
-    const int cy = 40 * e.row + 40;
+    const int cx = SquareLeft(e.column) + 20;
+    const int cy = SquareTop(e.row) + 20;
     // The green box wipes the previous frame before the next one is drawn.
     FillBox(OffscreenSurface, LogicalToPixelX(cx - 15), LogicalToPixelY(cy - 15),
             LogicalToPixelX(cx + 15), LogicalToPixelY(cy + 15), MakeColor16(0, 255, 0));

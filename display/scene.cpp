@@ -50,8 +50,8 @@ void DrawCursorFrameOn(DrawTarget target, int column, int row)
     if (column < 1 || column > 8 || row < 1 || row > 8) return;
     if (ComputerToMove()) return;
     if (MoveNumber <= 0) return;
-    const int x = X(40 * column + 10);
-    const int y = Y(40 * row + 20);
+    const int x = X(SquareLeft(column));
+    const int y = Y(SquareTop(row));
     const int w = X(40);
     const int h = Y(40);
     ColorRef colour = FRAME_ILLEGAL;
@@ -72,12 +72,14 @@ void CopySceneTo(DrawTarget target)
     HighlightedSquare = CursorSquare;
 }
 
-void DrawPanelCount(int y, int count, int player)
+void DrawPanelCount(Point stone, int colour, int count, int player)
 {
+    DrawStone(stone.x, stone.y, colour, 16);
     char text[32];
     std::snprintf(text, sizeof text, GameText(TEXT_PANEL_COUNT), count,
                   GameText(player == PLAYER_HUMAN ? TEXT_PANEL_HUMAN : TEXT_PANEL_CPU));
-    DrawLabel(OffscreenSurface, X(-460), Y(y), text, X(16), Y(32), PANEL_TEXT_COLOUR, TextFace());
+    DrawLabel(OffscreenSurface, X(-CurrentLayout().countLeft), Y(stone.y), text, X(16), Y(32),
+              PANEL_TEXT_COLOUR, TextFace());
 }
 
 } // namespace
@@ -138,8 +140,8 @@ void DrawStone(int x, int y, int colour, int radius)
 void DrawSquare(int column, int row, int code, WindowHandle window)
 {
     const int i = SquareIndex(column, row);
-    const int cx = 40 * column + 30;
-    const int cy = 40 * row + 40;
+    const int cx = SquareLeft(column) + 20;
+    const int cy = SquareTop(row) + 20;
     const int left = X(cx - 15);
     const int top = Y(cy - 15);
     const int right = X(cx + 15);
@@ -180,13 +182,19 @@ void RedrawAll(WindowHandle window)
 {
     const int w = ClientWidth;
     const int h = ClientHeight;
+    const SceneLayout& layout = CurrentLayout();
     DrawTarget s = OffscreenSurface;
 
+    const Rect area = LogicalBoardArea();
+    const int gridRight = layout.gridLeft + 320;
+    const int gridBottom = layout.gridTop + 320;
     FillBox(s, 0, 0, w, h, BACKGROUND_COLOUR);
-    FillBox(s, X(30), Y(40), X(390), Y(400), BOARD_COLOUR);
-    DrawFrame(s, X(30), Y(40), X(390), Y(400), LINE_COLOUR, 2);
-    for (int k = 50; k <= 370; k += 40) DrawLine(s, X(k), Y(60), X(k), Y(380), LINE_COLOUR, 1);
-    for (int k = 60; k <= 380; k += 40) DrawLine(s, X(50), Y(k), X(370), Y(k), LINE_COLOUR, 1);
+    FillBox(s, X(area.left), Y(area.top), X(area.right), Y(area.bottom), BOARD_COLOUR);
+    DrawFrame(s, X(area.left), Y(area.top), X(area.right), Y(area.bottom), LINE_COLOUR, 2);
+    for (int k = layout.gridLeft; k <= gridRight; k += 40)
+        DrawLine(s, X(k), Y(layout.gridTop), X(k), Y(gridBottom), LINE_COLOUR, 1);
+    for (int k = layout.gridTop; k <= gridBottom; k += 40)
+        DrawLine(s, X(layout.gridLeft), Y(k), X(gridRight), Y(k), LINE_COLOUR, 1);
 
     for (int row = 1; row <= 8; ++row)
         for (int column = 1; column <= 8; ++column)
@@ -209,17 +217,18 @@ void RedrawAll(WindowHandle window)
 
     const int charWidth = X(16);
     const int charHeight = Y(32);
-    DrawLabel(s, X(515), Y(60), first, charWidth, charHeight, PANEL_TEXT_COLOUR, TextFace());
-    DrawLabel(s, X(515), Y(100), second, charWidth, charHeight, PANEL_TEXT_COLOUR, TextFace());
-    DrawStone(440, 190, SQ_BLACK, 16);
-    DrawPanelCount(190, CountBlack(), BlackPlayer);
-    DrawStone(440, 280, SQ_WHITE, 16);
-    DrawPanelCount(280, CountWhite(), WhitePlayer);
+    DrawLabel(s, X(layout.firstLine.x), Y(layout.firstLine.y), first, charWidth, charHeight,
+              PANEL_TEXT_COLOUR, TextFace());
+    DrawLabel(s, X(layout.secondLine.x), Y(layout.secondLine.y), second, charWidth, charHeight,
+              PANEL_TEXT_COLOUR, TextFace());
+    DrawPanelCount(layout.blackStone, SQ_BLACK, CountBlack(), BlackPlayer);
+    DrawPanelCount(layout.whiteStone, SQ_WHITE, CountWhite(), WhitePlayer);
 
     char mines[32];
     std::snprintf(mines, sizeof mines, GameText(TEXT_PANEL_MINES),
                   MoveNumber != 0 ? CountMines() : MineCountSetting);
-    DrawLabel(s, X(-430), Y(370), mines, charWidth, charHeight, PANEL_TEXT_COLOUR, TextFace());
+    DrawLabel(s, X(-layout.minesLeft.x), Y(layout.minesLeft.y), mines, charWidth, charHeight,
+              PANEL_TEXT_COLOUR, TextFace());
 
     if (window) CopySceneToWindow(window);
 }
@@ -243,8 +252,8 @@ void DrawCursorFrame(WindowHandle window, int column, int row)
 void EraseCursorFrame(WindowHandle window, int column, int row)
 {
     if (column < 1 || column > 8 || row < 1 || row > 8) return;
-    const int x = X(40 * column + 10);
-    const int y = Y(40 * row + 20);
+    const int x = X(SquareLeft(column));
+    const int y = Y(SquareTop(row));
     // Width x + w and height y + h: the block reaches past the square to the
     // right and down, and so takes in the frame's right and bottom lines.
     int width = x + X(40);

@@ -228,6 +228,11 @@ void PlatformGetDesktopSize(int* width, int* height);
 // whose window sizes are in units that already follow the scale says 96.
 int PlatformScreenDpi();
 void PlatformOverrideDesktopSize(int width, int height); // tests; 0, 0 restores the real size
+// 1 where the game shows a client taller than wide in its upright
+// arrangement, the board above the panel (a page on a phone held upright); 0
+// where the scene keeps its wide arrangement at every shape (a desktop window
+// the player drags into any shape).
+int PlatformArrangesUpright();
 std::uint32_t PlatformTickCount(); // milliseconds since system start
 
 // ---------------------------------------------------------------- pointer

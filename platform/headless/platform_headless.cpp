@@ -39,6 +39,7 @@ std::uint32_t fixedTick = 0;
 std::string configDirectory;
 int desktopWidth = 0, desktopHeight = 0;
 int screenDpi = 96;
+bool arrangesUpright = false;
 std::deque<int> boxAnswers;
 std::function<int(const HeadlessMessageBoxRecord&)> boxHandler;
 std::vector<HeadlessMessageBoxRecord> boxLog;
@@ -175,9 +176,12 @@ void HeadlessReset()
     boxOkText = "OK";
     boxCancelText = "Cancel";
     screenDpi = 96;
+    arrangesUpright = false;
 }
 
 void HeadlessSetScreenDpi(int dpi) { screenDpi = dpi; }
+
+void HeadlessSetArrangesUpright(bool on) { arrangesUpright = on; }
 
 void HeadlessSetTickCount(std::uint32_t tick)
 {
@@ -384,6 +388,8 @@ void PlatformOverrideDesktopSize(int width, int height)
 }
 
 int PlatformScreenDpi() { return screenDpi; }
+
+int PlatformArrangesUpright() { return arrangesUpright ? 1 : 0; }
 
 std::uint32_t PlatformTickCount()
 {

@@ -31,6 +31,9 @@ void HeadlessSetTickCount(std::uint32_t tick); // fixes PlatformTickCount
 void HeadlessSetConfigDirectory(const std::string& path);
 // The screen's pixels per inch that PlatformScreenDpi reports (96 after a reset).
 void HeadlessSetScreenDpi(int dpi);
+// Whether PlatformArrangesUpright says 1, as the page does (off after a reset,
+// as the desktop windows).
+void HeadlessSetArrangesUpright(bool on);
 
 // Message boxes answer from this queue (IDOK once it is empty) and are logged.
 void HeadlessQueueMessageBoxAnswer(int answer);

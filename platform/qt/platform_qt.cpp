@@ -1091,6 +1091,8 @@ void PlatformOverrideDesktopSize(int width, int height)
 // with the display's scale by themselves.
 int PlatformScreenDpi() { return 96; }
 
+int PlatformArrangesUpright() { return 0; }
+
 std::uint32_t PlatformTickCount()
 {
     timespec now{};

@@ -683,6 +683,10 @@ void PlatformOverrideDesktopSize(int width, int height)
 // themselves.
 int PlatformScreenDpi() { return 96; }
 
+// The page chooses a client of the upright proportions when it is taller
+// than wide (page.js), and the game draws it so.
+int PlatformArrangesUpright() { return 1; }
+
 std::uint32_t PlatformTickCount()
 {
     std::uint32_t fixed = 0;

@@ -955,6 +955,8 @@ void PlatformOverrideDesktopSize(int width, int height)
 
 int PlatformScreenDpi() { return static_cast<int>(PrimaryScreenDpi()); }
 
+int PlatformArrangesUpright() { return 0; }
+
 std::uint32_t PlatformTickCount() { return GetTickCount(); }
 
 // ---------------------------------------------------------------- pointer

@@ -2,6 +2,7 @@
 
 #include "display/geometry.h"
 #include "display_fixture.h"
+#include "platform/headless/platform_headless.h"
 
 namespace {
 
@@ -135,6 +136,86 @@ TEST(Geometry, LogicalConversion)
     EXPECT_EQ(LogicalToPixelX(170), 132);
     EXPECT_EQ(LogicalToPixelX(40), 31);
     EXPECT_EQ(LogicalToPixelX(210), 164);
+}
+
+// The upright arrangement: the backend asks for it, and the client must be
+// taller than wide; the design's wide one otherwise, at any shape.
+TEST(Geometry, UprightOnlyWhereTheBackendArrangesSoAndTallerThanWide)
+{
+    struct Case {
+        bool backend;
+        int width, height;
+        int upright;
+    };
+    const Case cases[] = {
+        {true, 350, 580, 1}, {true, 1170, 1939, 1}, {true, 580, 350, 0},
+        {true, 500, 500, 0}, {false, 350, 580, 0},  {false, 1170, 1939, 0},
+    };
+    for (const Case& c : cases) {
+        HeadlessSetArrangesUpright(c.backend);
+        SetClientSize(c.width, c.height);
+        EXPECT_EQ(SceneUpright(), c.upright) << c.backend << " " << c.width << "x" << c.height;
+        EXPECT_EQ(&CurrentLayout(), c.upright ? &UprightLayout : &WideLayout);
+    }
+    // A desktop window dragged tall keeps the design's hit test: x = 27 is
+    // (50 * 350) / 640, where column 1 begins.
+    HeadlessSetArrangesUpright(false);
+    SetClientSize(350, 580);
+    EXPECT_EQ(PointToSquare(26, 300).column, 0);
+    EXPECT_EQ(PointToSquare(27, 300).column, 1);
+    HeadlessReset();
+}
+
+// Upright, the grid starts 15 units in from the top-left corner of a
+// logical space of 350 x 580: at its own size, doubled, and at a phone's
+// 1170 x 1939 device pixels, where the hit test and the corners round apart
+// as in the wide arrangement (column 2 from 184, its corner at 183).
+TEST(Geometry, UprightHitTestAndCorners)
+{
+    HeadlessSetArrangesUpright(true);
+    const HitCase hits[] = {
+        {350, 580, 14, 100, 0, 0},   {350, 580, 15, 100, 1, 3},   {350, 580, 54, 100, 1, 3},
+        {350, 580, 55, 100, 2, 3},   {350, 580, 334, 100, 8, 3},  {350, 580, 335, 100, 0, 0},
+        {350, 580, 100, 14, 0, 0},   {350, 580, 100, 15, 3, 1},   {350, 580, 100, 334, 3, 8},
+        {350, 580, 100, 335, 0, 0},  {350, 580, 100, 560, 0, 0},  {350, 580, 349, 579, 0, 0},
+        {700, 1160, 29, 200, 0, 0},  {700, 1160, 30, 200, 1, 3},  {700, 1160, 110, 200, 2, 3},
+        {700, 1160, 669, 200, 8, 3}, {700, 1160, 670, 200, 0, 0}, {700, 1160, 200, 669, 3, 8},
+        {700, 1160, 200, 670, 0, 0},
+        {1170, 1939, 49, 500, 0, 0},   {1170, 1939, 50, 500, 1, 4},
+        {1170, 1939, 183, 500, 1, 4},  {1170, 1939, 184, 500, 2, 4},
+        {1170, 1939, 1119, 500, 8, 4}, {1170, 1939, 1120, 500, 0, 0},
+        {1170, 1939, 500, 49, 0, 0},   {1170, 1939, 500, 50, 4, 1},
+        {1170, 1939, 500, 1119, 4, 8}, {1170, 1939, 500, 1120, 0, 0},
+    };
+    for (const HitCase& c : hits) {
+        SetClientSize(c.width, c.height);
+        const BoardSquare s = PointToSquare(c.x, c.y);
+        EXPECT_EQ(s.column, c.column) << c.width << "x" << c.height << " at " << c.x << "," << c.y;
+        EXPECT_EQ(s.row, c.row) << c.width << "x" << c.height << " at " << c.x << "," << c.y;
+    }
+
+    struct Corner {
+        int width, height, column, row;
+        Point corner, pointer;
+    };
+    const Corner corners[] = {
+        {350, 580, 1, 1, {15, 15}, {45, 45}},
+        {350, 580, 8, 8, {295, 295}, {325, 325}},
+        {350, 580, 2, 1, {55, 15}, {85, 45}},
+        {1170, 1939, 1, 1, {50, 50}, {150, 150}},
+        {1170, 1939, 2, 1, {183, 50}, {283, 150}},
+        {1170, 1939, 8, 8, {986, 986}, {1086, 1086}},
+    };
+    for (const Corner& c : corners) {
+        SetClientSize(c.width, c.height);
+        const Point p = SquareToClient(c.column, c.row);
+        const Point q = SquarePointerTarget(c.column, c.row);
+        EXPECT_EQ(p.x, c.corner.x) << c.width << "x" << c.height << " " << c.column << "," << c.row;
+        EXPECT_EQ(p.y, c.corner.y) << c.width << "x" << c.height << " " << c.column << "," << c.row;
+        EXPECT_EQ(q.x, c.pointer.x) << c.width << "x" << c.height << " " << c.column << "," << c.row;
+        EXPECT_EQ(q.y, c.pointer.y) << c.width << "x" << c.height << " " << c.column << "," << c.row;
+    }
+    HeadlessReset();
 }
 
 } // namespace

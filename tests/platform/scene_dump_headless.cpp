@@ -2,7 +2,8 @@
 // pictures: what the game's window must show outside text, for tests that
 // look at a real screen or a page.
 //   scene_dump_headless FOLDER                        every scene at every size
-//   scene_dump_headless SCENE WIDTH HEIGHT OUT.ppm    one scene at one size
+//   scene_dump_headless SCENE WIDTH HEIGHT OUT.ppm    one scene at one size, as
+//                                                     the page arranges it
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,10 +15,12 @@
 
 namespace {
 
-bool DumpScene(const std::string& name, const SceneSize& size, const std::string& path)
+bool DumpScene(const std::string& name, const SceneSize& size, const std::string& path,
+               bool upright)
 {
     HeadlessReset();
     HeadlessSetTickCount(0x1234ABCD);
+    HeadlessSetArrangesUpright(upright);
     DrawScene(name, size);
     const bool written = WritePicture(path, HeadlessPixels(PlatformGetWindowTarget(MainWindow)));
     CloseScene();
@@ -26,7 +29,7 @@ bool DumpScene(const std::string& name, const SceneSize& size, const std::string
 
 bool Dump(const std::string& name, const SceneSize& size, const std::string& base)
 {
-    return DumpScene(name, size, base + ".ppm");
+    return DumpScene(name, size, base + ".ppm", false);
 }
 
 int Usage(const char* program)
@@ -46,7 +49,8 @@ int main(int argc, char** argv)
         if (!known || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
             return Usage(argv[0]);
         PlatformStartup(argc, argv);
-        const bool written = DumpScene(argv[1], {width, height}, argv[4]);
+        // As the page draws it: upright when taller than wide.
+        const bool written = DumpScene(argv[1], {width, height}, argv[4], true);
         PlatformShutdown();
         return written ? 0 : 1;
     }
