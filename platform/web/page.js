@@ -272,25 +272,46 @@ var KolvanePage = (function () {
     HEAP32[(pointer >> 2) + 1] = screen.height | 0;
   };
 
-  // The client area: the largest box of the default client's proportions
-  // (640 x 440) in whole CSS pixels that fits the page below the menu bar,
-  // centred, the rest black. The game's client size is that box in device
-  // pixels, so that the game draws at the screen's own resolution and the
-  // canvas lies on the screen one pixel to a pixel (a box of fractional CSS
-  // pixels would be resampled, at any whole device pixel ratio).
-  const CLIENT_WIDTH = 640, CLIENT_HEIGHT = 440;
+  // The client area: the largest box of the picture's proportions that fits
+  // the page below the menu bar, centred, the rest black. Where that area is
+  // wider than tall the proportions are the default client's (640 x 440);
+  // where it is taller (a phone held upright) they are those of the game's
+  // upright arrangement (350 x 580, the board above the panel), which the
+  // game draws in a client taller than wide. The box is laid out in device
+  // pixels, and is the game's client size: the game draws at the screen's
+  // own resolution, and the canvas lies on the screen one pixel to a pixel
+  // at any device pixel ratio, as long as its place and its size are whole
+  // device pixels as the browser lays them out (a box that starts or ends
+  // within a device pixel is resampled: a row blended, a column lost).
+  const WIDE = { width: 640, height: 440 }, UPRIGHT = { width: 350, height: 580 };
   function clientLayout() {
     const root = document.documentElement;
     const scale = window.devicePixelRatio || 1;
-    const top = page.menuBarBottom();
-    const areaWidth = root.clientWidth, areaHeight = Math.max(0, Math.floor(root.clientHeight - top));
-    const cssWidth = Math.max(1, Math.min(areaWidth, Math.floor(areaHeight * CLIENT_WIDTH / CLIENT_HEIGHT)));
-    const cssHeight = Math.max(1, Math.min(areaHeight, Math.round(cssWidth * CLIENT_HEIGHT / CLIENT_WIDTH)));
+    const step = deviceStep(scale);
+    const steps = function (pixels) { return Math.floor(pixels / step + 1e-6) * step; };
+    // (Device pixels from here on.)
+    const top = Math.ceil(page.menuBarBottom() * scale / step - 1e-6) * step;
+    const areaWidth = steps(root.clientWidth * scale);
+    const areaHeight = Math.max(0, steps(root.clientHeight * scale - top));
+    const shape = areaHeight > areaWidth ? UPRIGHT : WIDE;
+    const width = Math.max(step, steps(Math.min(areaWidth, areaHeight * shape.width / shape.height)));
+    const height = Math.max(step, Math.min(areaHeight, Math.round(width * shape.height / shape.width / step) * step));
     return {
-      width: Math.max(1, Math.round(cssWidth * scale)), height: Math.max(1, Math.round(cssHeight * scale)),
-      cssWidth, cssHeight, top,
-      left: Math.floor((areaWidth - cssWidth) / 2), offset: Math.floor((areaHeight - cssHeight) / 2),
+      width, height, scale,
+      left: steps((areaWidth - width) / 2), top: top + steps((areaHeight - height) / 2),
     };
+  }
+
+  // A box lies on the screen as laid out only where its place and its size
+  // are whole CSS pixels as well as whole device pixels (Chromium snaps to
+  // CSS pixels first): multiples of this step, the fewest device pixels that
+  // make a whole number of CSS pixels (the ratio itself where it is whole, 3
+  // at 1.5, 11 at 2.75, 21 at 2.625). Where no step up to 64 does, the box
+  // is placed to the device pixel, as near as the browser allows.
+  function deviceStep(scale) {
+    for (let step = 1; step <= 64; ++step)
+      if (Math.abs(step / scale - Math.round(step / scale)) < 1e-6) return step;
+    return 1;
   }
 
   function clientSize() {
@@ -303,13 +324,12 @@ var KolvanePage = (function () {
   // The client area is the box itself, which clips the canvas' bitmap.
   function placeClient(l) {
     const client = document.getElementById('kv-client');
-    client.style.left = l.left + 'px';
-    client.style.top = l.top + l.offset + 'px';
-    client.style.width = l.cssWidth + 'px';
-    client.style.height = l.cssHeight + 'px';
-    const scale = window.devicePixelRatio || 1;
-    canvas.style.width = canvas.width / scale + 'px';
-    canvas.style.height = canvas.height / scale + 'px';
+    client.style.left = l.left / l.scale + 'px';
+    client.style.top = l.top / l.scale + 'px';
+    client.style.width = l.width / l.scale + 'px';
+    client.style.height = l.height / l.scale + 'px';
+    canvas.style.width = canvas.width / l.scale + 'px';
+    canvas.style.height = canvas.height / l.scale + 'px';
   }
 
   page.clientSize = function (pointer) {
@@ -361,14 +381,13 @@ var KolvanePage = (function () {
   // bitmap is black and lies beyond the client area, which clips it.
   let pictureWidth = 0, pictureHeight = 0;
 
-  // The bitmap's CSS size is whole pixels (with a whole number of device
-  // pixels per CSS pixel, the bitmap is a multiple of it), or the browser
+  // The bitmap's size is a whole number of the layout's steps, or the browser
   // would resample it: a bitmap made for another ratio is made anew. True
   // when the whole picture must go on the canvas again.
   function fitCanvas(width, height) {
     if (width === pictureWidth && height === pictureHeight) return false;
     const scale = window.devicePixelRatio || 1;
-    const step = Number.isInteger(scale) ? scale : 1;
+    const step = deviceStep(scale);
     const fits = width <= canvas.width && height <= canvas.height &&
       2 * width * height >= canvas.width * canvas.height &&
       canvas.width % step === 0 && canvas.height % step === 0;

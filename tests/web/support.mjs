@@ -126,6 +126,18 @@ export async function newPage(browser, { languages = ['ja-JP', 'ja'] } = {}) {
 export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 export const PHONE_LANDSCAPE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 export const TABLET = { width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// Android phones at fractional ratios.
+export const PHONE_NARROW = { width: 360, height: 800, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+export const PHONE_WIDE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+export const PHONE_275 = { width: 393, height: 851, deviceScaleFactor: 2.75, isMobile: true, hasTouch: true };
+
+// The scene's two arrangements, by the picture's shape: the design's wide one
+// (640 x 440, the board at the left), and the upright one of a picture taller
+// than wide (350 x 580, the board at the top, the panel below), each with
+// the top-left corner of square (1, 1) in its logical space.
+export const WIDE = { width: 640, height: 440, gridLeft: 50, gridTop: 60 };
+export const UPRIGHT = { width: 350, height: 580, gridLeft: 15, gridTop: 15 };
+export function arrangement([width, height]) { return height > width ? UPRIGHT : WIDE; }
 
 // The picture's size on a desktop page of width x height CSS pixels (one
 // device pixel each) under a menu bar of one row: the largest 640 x 440 box
@@ -248,28 +260,36 @@ export function moveNumber(s) {
   return 0;
 }
 
-// A square's logical point scaled to the client as the game scales it:
-// (x * width) / 640 and (y * height) / 440, truncated.
+// A logical point of the picture's arrangement scaled to the client as the
+// game scales it: (x * width) / 640 and (y * height) / 440 in the wide one,
+// truncated.
 export function clientPoint(s, x, y) {
-  return [Math.trunc((x * s.canvas[0]) / 640), Math.trunc((y * s.canvas[1]) / 440)];
+  const a = arrangement(s.canvas);
+  return [Math.trunc((x * s.canvas[0]) / a.width), Math.trunc((y * s.canvas[1]) / a.height)];
 }
 
-// The page point (CSS pixels) of a logical point: the middle of the canvas
-// pixel the game puts it on (the canvas holds device pixels; the client area
-// is centred below the menu bar).
+// The logical centre of a square in the arrangement.
+export function squareCentre(a, column, row) {
+  return [a.gridLeft + 40 * column - 20, a.gridTop + 40 * row - 20];
+}
+
+// The page point (CSS pixels) of a logical point of the picture's
+// arrangement: the middle of the canvas pixel the game puts it on (the
+// canvas holds device pixels; the client area is centred below the menu bar).
 export async function picturePoint(page, x, y) {
-  return page.evaluate((x, y) => {
+  const s = await state(page);
+  const [px, py] = clientPoint(s, x, y);
+  return page.evaluate((px, py) => {
     const c = document.getElementById('kv-screen');
     const r = c.getBoundingClientRect();
-    const [width, height] = kolvaneState().canvas; // the picture, at the bitmap's top left
-    const px = Math.trunc((x * width) / 640), py = Math.trunc((y * height) / 440);
     return [r.left + (px + 0.5) * r.width / c.width, r.top + (py + 0.5) * r.height / c.height];
-  }, x, y);
+  }, px, py);
 }
 
 // The page point of a square's centre.
-export function squarePoint(page, column, row) {
-  return picturePoint(page, 40 * column + 30, 40 * row + 40);
+export async function squarePoint(page, column, row) {
+  const s = await state(page);
+  return picturePoint(page, ...squareCentre(arrangement(s.canvas), column, row));
 }
 
 export async function clickSquare(page, column, row, button = 'left') {
@@ -283,8 +303,9 @@ export async function tapSquare(page, column, row) {
   await page.touchscreen.tap(x, y);
 }
 
-// A point of the picture off the board (a click there starts a game).
-export const OFF_BOARD = [20, 220];
+// A point of the picture off the board in either arrangement (a click there
+// starts a game): left of the board in the wide one, in the panel upright.
+export const OFF_BOARD = [20, 420];
 
 // A finger held on a point until done() holds (the page's long press has
 // answered), then lifted.
@@ -316,15 +337,15 @@ export function pixelAt(picture, x, y) {
 const SAME = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
 // The colour of the cursor frame's left edge on a square, as 'r,g,b': DARK_RED
 // or RED where a frame shows there, another colour where none does.
-export function frameColour(page, column, row) {
-  return page.evaluate((column, row) => {
-    const c = document.getElementById('kv-screen');
-    const [width, height] = kolvaneState().canvas; // the picture, at the bitmap's top left
-    const x = Math.trunc(((40 * column + 10) * width) / 640) + 1;
-    const y = Math.trunc(((40 * row + 20) * height) / 440) + Math.trunc((20 * height) / 440);
-    const p = c.getContext('2d').getImageData(x, y, 1, 1).data;
+export async function frameColour(page, column, row) {
+  const s = await state(page);
+  const a = arrangement(s.canvas);
+  const [left, top] = clientPoint(s, a.gridLeft + 40 * (column - 1), a.gridTop + 40 * (row - 1));
+  const x = left + 1, y = top + clientPoint(s, 20, 20)[1];
+  return page.evaluate((x, y) => {
+    const p = document.getElementById('kv-screen').getContext('2d').getImageData(x, y, 1, 1).data;
     return p[0] + ',' + p[1] + ',' + p[2];
-  }, column, row);
+  }, x, y);
 }
 export const DARK_RED = '128,0,0', RED = '255,0,0';
 export const GREEN = [0, 255, 0], CYAN = [0, 255, 255], BLACK = [0, 0, 0], WHITE = [255, 255, 255];
@@ -332,18 +353,19 @@ export const GREEN = [0, 255, 0], CYAN = [0, 255, 255], BLACK = [0, 0, 0], WHITE
 // What each square shows, by the colour most pixels of a line across its
 // stone box have (a stone's number or a mark covers only a few): 'X' black,
 // 'O' white, '+' legal (cyan), '-' empty.
-export function readBoard(page) {
-  return page.evaluate(() => {
+export async function readBoard(page) {
+  const a = arrangement((await state(page)).canvas);
+  return page.evaluate((a) => {
     const c = document.getElementById('kv-screen');
     const [width, height] = kolvaneState().canvas; // the picture, at the bitmap's top left
     const picture = c.getContext('2d').getImageData(0, 0, width, height).data;
-    const scale = (x, y) => [Math.trunc((x * width) / 640), Math.trunc((y * height) / 440)];
+    const scale = (x, y) => [Math.trunc((x * width) / a.width), Math.trunc((y * height) / a.height)];
     const colours = { '0,0,0': 'X', '255,255,255': 'O', '0,255,255': '+', '0,255,0': '-' };
     const rows = [];
     for (let row = 1; row <= 8; ++row) {
       let line = '';
       for (let column = 1; column <= 8; ++column) {
-        const cx = 40 * column + 30, cy = 40 * row + 40;
+        const cx = a.gridLeft + 40 * column - 20, cy = a.gridTop + 40 * row - 20;
         const [left, y] = scale(cx - 12, cy - 4);
         const [right] = scale(cx + 12, cy - 4);
         const counts = { X: 0, O: 0, '+': 0, '-': 0 };
@@ -357,7 +379,7 @@ export function readBoard(page) {
       rows.push(line);
     }
     return rows;
-  });
+  }, a);
 }
 
 // The headless backend's picture of a scene at a client size, from the

@@ -8,9 +8,10 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-  canvasPixels, chooseMenu, DARK_RED, differencesOutsideText, FIREFOX, frameColour, headlessPicture,
-  launchBrowser, longPress, moveNumber, newPage, OFF_BOARD, openGame, PHONE, PHONE_LANDSCAPE, picturePoint,
-  playToTheEnd, pressBoxButton, readBoard, squarePoint, startServer, state, TABLET, tapSquare, until, waitFor, waitTicks,
+  arrangement, canvasPixels, chooseMenu, clientPoint, DARK_RED, differencesOutsideText, FIREFOX,
+  frameColour, headlessPicture, launchBrowser, longPress, moveNumber, newPage, OFF_BOARD, openGame, PHONE,
+  PHONE_275, PHONE_LANDSCAPE, PHONE_NARROW, PHONE_WIDE, picturePoint, playToTheEnd, pressBoxButton, readBoard,
+  squareCentre, squarePoint, startServer, state, TABLET, tapSquare, until, UPRIGHT, waitFor, waitTicks, WIDE,
 } from './support.mjs';
 
 let server, browser;
@@ -48,7 +49,7 @@ test('a whole game against the computer with mines by taps only, on a phone', as
 // The mark a square shows: 'Ｘ', '○' or 'none'.
 async function markOn(page, column, row) {
   const s = await state(page);
-  const cx = Math.trunc(((40 * column + 30) * s.canvas[0]) / 640), cy = Math.trunc(((40 * row + 40) * s.canvas[1]) / 440);
+  const [cx, cy] = clientPoint(s, ...squareCentre(arrangement(s.canvas), column, row));
   return s.textBoxes.filter(b => b.whole && (b.text === 'Ｘ' || b.text === '○') &&
     b.left <= cx && cx < b.right && b.top <= cy && cy < b.bottom).map(b => b.text).join() || 'none';
 }
@@ -150,8 +151,8 @@ test('the menu, the settings dialog and the boxes by taps, each target about 32 
       assert.ok(await fingerSized(page, '.kv-dialog [data-id="' + id + '"]'), 'control ' + id);
     assert.ok(await fingerSized(page, '.kv-dialog .kv-close'), 'the close box');
     // The dialog fits the page.
-    const r = await page.$eval('.kv-dialog', d => { const r = d.getBoundingClientRect(); return [r.left, r.right]; });
-    assert.ok(r[0] >= 0 && r[1] <= PHONE.width, JSON.stringify(r));
+    const r = await page.$eval('.kv-dialog', d => { const r = d.getBoundingClientRect(); return [r.left, r.right, r.top, r.bottom]; });
+    assert.ok(r[0] >= 0 && r[1] <= PHONE.width && r[2] >= 0 && r[3] <= PHONE.height, JSON.stringify(r));
   }
   await page.tap('.kv-dialog [data-id="503"]'); // white: human
   await page.tap('.kv-dialog [data-id="1"]');
@@ -168,6 +169,8 @@ test('the menu, the settings dialog and the boxes by taps, each target about 32 
     await chooseMenu(page, 0, 110, true);
     await waitFor(page, () => kolvaneState().box !== null);
     if (checkSizes) assert.ok(await fingerSized(page, '.kv-box .kv-button'), 'box buttons');
+    const r = await page.$eval('.kv-box', d => { const r = d.getBoundingClientRect(); return [r.left, r.right, r.top, r.bottom]; });
+    assert.ok(r[0] >= 0 && r[1] <= PHONE.width && r[2] >= 0 && r[3] <= PHONE.height, JSON.stringify(r));
     await pressBoxButton(page, answer, true);
     await waitFor(page, () => kolvaneState().box === null);
   }
@@ -180,8 +183,11 @@ test('the menu, the settings dialog and the boxes by taps, each target about 32 
   assert.deepEqual(page.problems, []);
 });
 
-// The client box the page must choose: the largest of 640 : 440 in whole CSS
-// pixels below the menu bar, centred, in device pixels.
+// The client box the page chooses: as large as fits below the menu bar at
+// the arrangement's proportions (640 : 440, or 350 : 580 on a screen taller
+// than wide), centred, in whole device pixels, which the screen shows pixel
+// for pixel at fractional ratios too; upright, a square is a fingertip wide.
+// It is the headless picture at that size outside text.
 async function assertFits(page, viewport) {
   const s = await state(page);
   const layout = await page.evaluate(() => {
@@ -189,15 +195,32 @@ async function assertFits(page, viewport) {
     return { bar: document.getElementById('kv-menubar').getBoundingClientRect().bottom, rect: [r.left, r.top, r.width, r.height] };
   });
   const scale = viewport.deviceScaleFactor;
-  const areaWidth = viewport.width, areaHeight = viewport.height - layout.bar;
-  const cssWidth = Math.min(areaWidth, Math.floor(areaHeight * 640 / 440));
-  const cssHeight = Math.min(areaHeight, Math.round(cssWidth * 440 / 640));
-  const width = cssWidth * scale, height = cssHeight * scale;
-  assert.deepEqual(s.canvas, [width, height], 'the picture at ' + JSON.stringify(viewport));
+  const [width, height] = s.canvas;
   assert.deepEqual(s.client, s.canvas);
-  assert.ok(Math.abs(cssWidth * 440 / 640 - cssHeight) <= 0.5, 'proportions ' + cssWidth + ' x ' + cssHeight);
-  assert.deepEqual(layout.rect, [Math.floor((areaWidth - cssWidth) / 2), layout.bar + Math.floor((areaHeight - cssHeight) / 2),
-    cssWidth, cssHeight], 'centred below the menu bar');
+  const areaWidth = viewport.width * scale, areaHeight = (viewport.height - layout.bar) * scale;
+  const shape = arrangement(s.canvas);
+  assert.equal(shape, areaHeight > areaWidth ? UPRIGHT : WIDE, 'the arrangement at ' + JSON.stringify(viewport));
+  // Within 1 % of the proportions, filling the width or the height but for
+  // less than 8 CSS pixels (the whole device pixels the browser places
+  // exactly come in steps of up to 21 at 2.625).
+  assert.ok(Math.abs(width * shape.height / shape.width / height - 1) < 0.01, 'proportions ' + width + ' x ' + height);
+  assert.ok(areaWidth - width < 8 * scale || areaHeight - height < 8 * scale, width + ' x ' + height + ' of ' + areaWidth + ' x ' + areaHeight);
+  const [left, top, cssWidth, cssHeight] = layout.rect.map(v => v * scale);
+  assert.deepEqual([cssWidth, cssHeight].map(Math.round), [width, height]);
+  assert.ok(top >= layout.bar * scale - 1e-6 && top + height <= viewport.height * scale && left >= 0 && left + width <= areaWidth,
+    'below the menu bar, on the page: ' + layout.rect);
+  assert.ok(Math.abs(left - (areaWidth - width) / 2) < 8 * scale && Math.abs(top - layout.bar * scale - (areaHeight - height) / 2) < 8 * scale,
+    'centred: ' + layout.rect);
+  if (shape === UPRIGHT && viewport.width <= 412) {
+    const square = Math.trunc(40 * width / UPRIGHT.width) / scale;
+    assert.ok(square >= (viewport.width >= 390 ? 44 : 40), 'a square of ' + square + ' CSS pixels');
+  }
+  // Every text inside the picture; upright, the panel's below the board.
+  const boardBottom = clientPoint(s, 0, UPRIGHT.gridTop + 330)[1];
+  for (const b of s.textBoxes) {
+    assert.ok(b.left >= 0 && b.right <= width && b.top >= 0 && b.bottom <= height, JSON.stringify(b));
+    if (shape === UPRIGHT && !/^[○Ｘ]$/.test(b.text)) assert.ok(b.top >= boardBottom, JSON.stringify(b));
+  }
   // What the screen shows is the canvas pixel for pixel: nothing scaled.
   const screen = await page.screenshot({ encoding: 'base64' });
   const shown = await page.evaluate(async (png) => {
@@ -216,7 +239,7 @@ async function assertFits(page, viewport) {
     return { size: [image.width, image.height], differing };
   }, screen);
   assert.deepEqual(shown.size, [Math.round(viewport.width * scale), Math.round(viewport.height * scale)]);
-  assert.equal(shown.differing, 0, 'the screen shows the canvas unscaled');
+  assert.equal(shown.differing, 0, 'the screen shows the canvas unscaled at ' + JSON.stringify(viewport));
   const canvas = await canvasPixels(page);
   const headless = headlessPicture('no-game', width, height);
   const { compared, differing } = differencesOutsideText(canvas, headless, s.textBoxes);
@@ -230,16 +253,16 @@ async function turnTo(page, viewport) {
   await page.setViewport(viewport);
   await waitFor(page, (v) => {
     if (innerWidth !== v.width || innerHeight !== v.height || devicePixelRatio !== v.deviceScaleFactor) return false;
-    const areaHeight = v.height - document.getElementById('kv-menubar').getBoundingClientRect().bottom;
-    const width = Math.min(v.width, Math.floor(areaHeight * 640 / 440));
-    const size = [width * v.deviceScaleFactor, Math.round(width * 440 / 640) * v.deviceScaleFactor];
-    return kolvaneState().canvas.join() === size.join() && kolvaneState().texts.includes('★★Kolvane★★');
+    const now = kolvaneState();
+    return now.canvas.join() === now.client.join() && now.texts.includes('★★Kolvane★★');
   }, viewport);
 }
 
 test('the picture fits phones and a tablet at its proportions, in device pixels, and turns with the screen', async () => {
   const page = await openWith(null, PHONE, '?tick=2');
-  for (const viewport of [PHONE, PHONE_LANDSCAPE, TABLET, PHONE]) {
+  const turned = v => Object.assign({}, v, { width: v.height, height: v.width });
+  for (const viewport of [PHONE, PHONE_LANDSCAPE, TABLET, PHONE_NARROW, turned(PHONE_NARROW), PHONE_WIDE, PHONE_275,
+    turned(PHONE_275), PHONE]) {
     await turnTo(page, viewport);
     await assertFits(page, viewport);
   }
