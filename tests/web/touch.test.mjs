@@ -238,7 +238,9 @@ async function assertFits(page, viewport) {
     for (let i = 0; i < a.length; i += 4) if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) ++differing;
     return { size: [image.width, image.height], differing };
   }, screen);
-  assert.deepEqual(shown.size, [Math.round(viewport.width * scale), Math.round(viewport.height * scale)]);
+  // (A page of fractional device pixels: Chromium rounds the shot's size, Firefox drops the part.)
+  assert.ok(Math.abs(shown.size[0] - viewport.width * scale) < 1 && Math.abs(shown.size[1] - viewport.height * scale) < 1,
+    'a screenshot of ' + shown.size);
   assert.equal(shown.differing, 0, 'the screen shows the canvas unscaled at ' + JSON.stringify(viewport));
   const canvas = await canvasPixels(page);
   const headless = headlessPicture('no-game', width, height);
@@ -274,6 +276,33 @@ test('the picture fits phones and a tablet at its proportions, in device pixels,
   await waitFor(page, () => !kolvaneState().texts.includes('次は 1 手目'));
   assert.equal((await readBoard(page))[2][3], 'X');
   assert.deepEqual(page.problems, []);
+});
+
+// Upright on the narrowest phone, in a game: each line of the panel is within
+// the picture, below the board, clear of the others, in both languages; a
+// tap plays the square under the finger.
+test('the upright panel\'s lines fit a phone 360 wide in Japanese and English', async () => {
+  for (const [languages, first, second] of [[['ja-JP'], '次は 1 手目', '次は 2 手目'], [['en-US'], 'Move 1', 'Move 2']]) {
+    const page = await newPage(browser, { languages });
+    await openGame(browser, server.url, { page, viewport: PHONE_NARROW, query: '?tick=2' });
+    await tapOffBoard(page);
+    await waitFor(page, (t) => kolvaneState().texts.includes(t), first);
+    await tapSquare(page, 4, 3);
+    await waitFor(page, (t) => kolvaneState().texts.includes(t), second);
+    const s = await state(page);
+    assert.equal(arrangement(s.canvas), UPRIGHT);
+    assert.equal((await readBoard(page))[2][3], 'X');
+    const boardBottom = clientPoint(s, 0, UPRIGHT.gridTop + 330)[1];
+    const lines = s.textBoxes.filter(b => !/^[○Ｘ\d]$/.test(b.text));
+    assert.equal(lines.length, 5, JSON.stringify(lines));
+    for (const b of lines) {
+      assert.ok(b.left >= 0 && b.right <= s.canvas[0] && b.top >= boardBottom && b.bottom <= s.canvas[1], JSON.stringify(b));
+      for (const o of lines)
+        if (o !== b) assert.ok(o.bottom <= b.top || o.top >= b.bottom, JSON.stringify([b, o]));
+    }
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  }
 });
 
 // Counts the frames drawn while the computer thinks: each time the cursor
