@@ -223,6 +223,10 @@ void PlatformCheckMenuItem(WindowHandle window, unsigned command, int checked);
 int PlatformIsMenuItemChecked(WindowHandle window, unsigned command);
 
 void PlatformGetDesktopSize(int* width, int* height);
+// The part of the desktop that windows open in, screen coordinates: the
+// primary screen less its taskbars and panels (the whole desktop where the
+// backend knows none, or its size is overridden).
+void PlatformGetWorkArea(PlatformRect* area);
 // Pixels per inch of the screen the main window opens on by default: 96 at
 // the usual scale, more on a display scaled up (192 at 200 %). A backend
 // whose window sizes are in units that already follow the scale says 96.

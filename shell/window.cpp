@@ -95,11 +95,14 @@ WindowHandle OpenMainWindow()
         ClientWidth = ToScreenPixels(SMALL_CLIENT_WIDTH, dpi);
         ClientHeight = ToScreenPixels(SMALL_CLIENT_HEIGHT, dpi);
     }
-    // Centred by the client size, not the outer size.
-    int x = (desktopWidth - ClientWidth) / 2;
-    int y = (desktopHeight - ClientHeight) / 2;
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
+    // Centred by the client size, not the outer size, in the part of the
+    // desktop that a taskbar leaves.
+    PlatformRect work{};
+    PlatformGetWorkArea(&work);
+    int x = work.left + (work.right - work.left - ClientWidth) / 2;
+    int y = work.top + (work.bottom - work.top - ClientHeight) / 2;
+    if (x < work.left) x = work.left;
+    if (y < work.top) y = work.top;
     const int defaultX = x, defaultY = y, defaultWidth = ClientWidth, defaultHeight = ClientHeight;
     LoadSettings(x, y, ClientWidth, ClientHeight);
     // The search's end at an exhausted pool keeps the settings too.

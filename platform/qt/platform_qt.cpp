@@ -1081,6 +1081,13 @@ void PlatformGetDesktopSize(int* width, int* height)
     *height = size.height();
 }
 
+void PlatformGetWorkArea(PlatformRect* area)
+{
+    int width = 0, height = 0;
+    PlatformGetDesktopSize(&width, &height);
+    *area = {0, 0, width, height};
+}
+
 void PlatformOverrideDesktopSize(int width, int height)
 {
     desktopWidth = width;

@@ -673,6 +673,13 @@ void PlatformGetDesktopSize(int* width, int* height)
     *height = size[1];
 }
 
+void PlatformGetWorkArea(PlatformRect* area)
+{
+    int width = 0, height = 0;
+    PlatformGetDesktopSize(&width, &height);
+    *area = {0, 0, width, height};
+}
+
 void PlatformOverrideDesktopSize(int width, int height)
 {
     desktopWidth = width;

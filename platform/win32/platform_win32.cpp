@@ -947,6 +947,21 @@ void PlatformGetDesktopSize(int* width, int* height)
     *height = desktop.bottom - desktop.top;
 }
 
+void PlatformGetWorkArea(PlatformRect* area)
+{
+    RECT work{};
+    if (desktopWidth > 0 && desktopHeight > 0) {
+        *area = {0, 0, desktopWidth, desktopHeight};
+    } else if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) && work.right > work.left &&
+               work.bottom > work.top) {
+        *area = {work.left, work.top, work.right, work.bottom};
+    } else {
+        int width = 0, height = 0;
+        PlatformGetDesktopSize(&width, &height);
+        *area = {0, 0, width, height};
+    }
+}
+
 void PlatformOverrideDesktopSize(int width, int height)
 {
     desktopWidth = width;
@@ -1111,10 +1126,18 @@ void PlatformTextOut(DrawTarget target, int x, int y, const char* face, int cell
 int PlatformMessageBox(WindowHandle owner, const char* text, const char* caption, unsigned style)
 {
     PlatformWindow* w = Live(owner);
+    HWND active = GetActiveWindow();
     // Also a box without an owner keeps input away from the main window.
     const UINT flags = style | (w ? 0u : static_cast<UINT>(MB_TASKMODAL));
-    return MessageBoxExW(w ? w->hwnd : nullptr, Win32Widen(text).c_str(),
-                         Win32Widen(caption).c_str(), flags, boxLanguage);
+    const int answer = MessageBoxExW(w ? w->hwnd : nullptr, Win32Widen(text).c_str(),
+                                     Win32Widen(caption).c_str(), flags, boxLanguage);
+    // An owned box gives the keyboard back to its owner as it closes; one
+    // without an owner gives it to nobody (the window's caption stays grey
+    // until a click). The window that had it takes it back.
+    HWND main = Win32MainWindowHandle();
+    if (!w && main && active == main && IsWindowVisible(main) && GetForegroundWindow() != main)
+        SetForegroundWindow(main);
+    return answer;
 }
 
 // ---------------------------------------------------------------- language

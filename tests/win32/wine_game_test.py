@@ -801,6 +801,61 @@ def scenario_minimised_and_maximised(display):
         game.close()
 
 
+def scenario_work_area(display):
+    """A taskbar at the top and one at the left (the desktop's work area, as a
+    desktop's panels set it): the first window is centred by its client in
+    what they leave."""
+    subprocess.run(["xprop", "-root", "-format", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
+                    "60, 30, 964, 700"], env=display.env(), check=True)
+    fresh_settings()
+    game = Game(display)
+    try:
+        # 60 + (964 - 640) / 2, 30 + (700 - 440) / 2
+        check(game.outer[:2] == (222, 160), "window at %s, not centred in the work area"
+              % (game.outer[:2],))
+        game.keys("alt+f", "x")
+        check(game.wait_exit() == 0, "exit status")
+        check("\r\nWINDOWSIZE=222,160,640,440\r\n" in read_settings(),
+              "settings file:\n" + read_settings())
+    finally:
+        game.close()
+
+
+def scenario_start_over_box(display):
+    """The box before a running game is abandoned, the one without an owner:
+    when it closes, by either button, the window has the keyboard again
+    (keys reach it without a click or a focus from outside)."""
+    fresh_settings("[KOLVANE]\r\nMINE=0\r\nBLACK=2\r\nWHITE=2\r\n")
+    game = Game(display)
+    try:
+        no_game_outside_text_matches(game)
+        game.click((1, 1))  # no game yet: a click starts one
+        board = played(start_position(), (4, 3), SQ_BLACK)
+        game.click((4, 3))
+        game.wait_board(board, "black's first move")
+        colour = SQ_WHITE
+        for answer in ("Escape", "Return"):  # Cancel: the game goes on; OK: a new one
+            game.keys("alt+f", "g")
+            box = wait_for("the box 試合中止", lambda: game.only("試合中止"))
+            display.keys(box, answer)
+            wait_for("the box to close", lambda: not display.windows("試合中止"))
+            if answer == "Return":
+                board, colour = start_position(), SQ_BLACK
+                game.wait_board(board, "the new game")
+            square = legal_moves(board, colour)[0]
+            game.park_pointer()
+            # Keys as the player types them, to whichever window has the keyboard.
+            walk = ["Left"] + ["Right"] * (square[0] - 1) + ["Down"] * (square[1] - 1)
+            display.xdotool("key", "--delay", "30", *(walk + ["Return"]))
+            board = played(board, square, colour)
+            game.wait_board(board, "a move by keys after the box closed with %s" % answer)
+            colour = 3 - colour
+        game.keys("alt+F4")
+        check(game.wait_exit() == 0, "exit status")
+    finally:
+        game.close()
+
+
 SCALED_CLIENT = (1280, 880)
 
 
@@ -849,6 +904,8 @@ SCENARIOS = {
     "english": scenario_english,
     "session_end": scenario_session_end,
     "minimised_and_maximised": scenario_minimised_and_maximised,
+    "work_area": scenario_work_area,
+    "start_over_box": scenario_start_over_box,
     "scaled_display": scenario_scaled_display,
 }
 # Scenarios on a larger screen than DESKTOP.
