@@ -398,8 +398,12 @@
   page.dialogSetText = function (serial, index, text) {
     const c = control(serial, index);
     if (!c) return;
-    if (c.kind === DLG_EDIT) c.input.value = text;
-    else if (c.radio) c.element.lastChild.textContent = text;
+    if (c.kind === DLG_EDIT) {
+      c.input.value = text;
+      // A field the game fills with a number (the mines) opens the digits
+      // on a phone's keyboard rather than the letters.
+      c.input.inputMode = /^[0-9]+$/.test(text) ? 'numeric' : '';
+    } else if (c.radio) c.element.lastChild.textContent = text;
     else if (c.kind !== DLG_COMBOBOX) c.element.textContent = text;
   };
 

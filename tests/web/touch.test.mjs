@@ -278,6 +278,35 @@ test('the picture fits phones and a tablet at its proportions, in device pixels,
   assert.deepEqual(page.problems, []);
 });
 
+// A drag on the black bands around the picture takes no gesture of the
+// browser's (a pull to reload, a scroll), as on the picture; the mines field
+// asks for the digits keyboard; after Exit, "Play again" is finger-sized too.
+test('the black bands, the mines field and the page after Exit on a touch screen', async () => {
+  const page = await openWith(null, PHONE, '?tick=2');
+  const gestures = await page.evaluate(() => {
+    const r = document.getElementById('kv-client').getBoundingClientRect();
+    const bar = document.getElementById('kv-menubar').getBoundingClientRect().bottom;
+    const at = (x, y) => getComputedStyle(document.elementFromPoint(x, y)).touchAction;
+    return {
+      above: at(r.width / 2, (bar + r.top) / 2), below: at(r.width / 2, (r.bottom + innerHeight) / 2),
+      picture: at(r.left + r.width / 2, r.top + r.height / 2),
+      overscroll: [document.documentElement, document.body].map(e => getComputedStyle(e).overscrollBehaviorY),
+    };
+  });
+  assert.deepEqual(gestures, { above: 'none', below: 'none', picture: 'none', overscroll: ['none', 'none'] });
+  await chooseMenu(page, 1, 130, true);
+  await waitFor(page, () => kolvaneState().dialog !== null);
+  assert.equal(await page.$eval('.kv-dialog [data-id="505"]', e => e.inputMode), 'numeric');
+  await page.tap('.kv-dialog [data-id="2"]');
+  await waitFor(page, () => kolvaneState().dialog === null);
+  await chooseMenu(page, 0, 120, true); // 終了
+  await waitFor(page, () => kolvaneState().ended);
+  if (!FIREFOX) assert.ok(await fingerSized(page, '#kv-ended .kv-button'), 'Play again');
+  await Promise.all([page.waitForNavigation(), page.tap('#kv-ended .kv-button')]);
+  await waitFor(page, () => window.kolvaneState && kolvaneState().shown);
+  assert.deepEqual(page.problems, []);
+});
+
 // Upright on the narrowest phone, in a game: each line of the panel is within
 // the picture, below the board, clear of the others, in both languages; a
 // tap plays the square under the finger.
