@@ -9,6 +9,13 @@
 // asks for a repaint (show, expose, resize, restore, PlatformInvalidate); a
 // repaint of the widget caused by drawing on the buffer just shows it again.
 //
+// Qt measures widgets and screens in device-independent units, which a
+// scaled display (200 %, 150 %) enlarges; the game, as a Windows program
+// aware of each monitor's scale does, sees the screen's own pixels: the
+// client size, the pointer, the window's place and the desktop are device
+// pixels here, the buffer has one pixel per device pixel, and the scene and
+// its text are drawn at that size rather than enlarged afterwards.
+//
 // The pixels of every drawing call but text come from platform/raster, as on
 // every backend. Dialogs (dialog.cpp), sound (sound.cpp) and the
 // configuration folder (config.cpp) live in their own files, and so does the
@@ -145,6 +152,56 @@ void SendSize(PlatformWindow* w, unsigned type, int width, int height, bool forc
     w->sizeWidth = width;
     w->sizeHeight = height;
     Send(w, WM_SIZE, type, MakePointParam(width, height));
+}
+
+// ------------------------------------------------ device pixels
+
+// Device pixels per Qt unit, for a window (its screen's) or, without one,
+// the primary screen's.
+qreal DeviceScale(const PlatformWindow* w);
+
+int ToDevice(qreal units, qreal scale) { return qRound(units * scale); }
+int ToUnits(int pixels, qreal scale) { return qRound(pixels / scale); }
+
+// The client area in device pixels, as Qt's own picture of it is sized.
+QSize DeviceClientSize(const PlatformWindow* w);
+
+// Qt keeps each screen's top-left corner where its device pixels have it and
+// scales from there.
+QScreen* ScreenAtUnits(const QPoint& point)
+{
+    QScreen* screen = QGuiApplication::screenAt(point);
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+QScreen* ScreenAtPixels(const QPoint& point)
+{
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect units = screen->geometry();
+        const qreal scale = screen->devicePixelRatio();
+        if (QRect(units.topLeft(), QSize(ToDevice(units.width(), scale),
+                                         ToDevice(units.height(), scale)))
+                .contains(point))
+            return screen;
+    }
+    return QGuiApplication::primaryScreen();
+}
+
+QPoint ToDevicePoint(const QPointF& units)
+{
+    const QScreen* screen = ScreenAtUnits(units.toPoint());
+    if (!screen) return units.toPoint();
+    const QPointF origin = screen->geometry().topLeft();
+    const QPointF device = origin + (units - origin) * screen->devicePixelRatio();
+    return {qRound(device.x()), qRound(device.y())};
+}
+
+QPointF ToUnitsPoint(const QPoint& pixels)
+{
+    const QScreen* screen = ScreenAtPixels(pixels);
+    if (!screen) return pixels;
+    const QPointF origin = screen->geometry().topLeft();
+    return origin + (QPointF(pixels) - origin) / screen->devicePixelRatio();
 }
 
 QImage StoreImage(RasterStore& store)
@@ -294,11 +351,18 @@ protected:
             w->inPaint = false;
         }
         QPainter painter(this);
+        // In device pixels: one pixel of the buffer on each.
+        const qreal scale = DeviceScale(w);
+        painter.scale(1 / scale, 1 / scale);
         const QImage image = StoreImage(w->buffer.store);
+        const QSize size = DeviceClientSize(w);
         // Only what changed: drawing on the buffer asks for its own boxes.
         // The buffer may show the surface's pixels (see RasterStore).
         for (const QRect& changed : event->region()) {
-            const QRect area = changed & image.rect();
+            const QRectF units(changed);
+            const QRect pixels =
+                QRectF(units.topLeft() * scale, units.size() * scale).toAlignedRect();
+            const QRect area = pixels & image.rect();
             if (area.isEmpty()) continue;
             const RasterShown shown = RasterStoreShown(
                 w->buffer.store, {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
@@ -307,10 +371,12 @@ protected:
                             shown.own.bottom - shown.own.top);
             if (!own.isEmpty()) painter.drawImage(own.topLeft(), image, own);
         }
-        if (image.width() < width())
-            painter.fillRect(image.width(), 0, width() - image.width(), height(), Qt::black);
-        if (image.height() < height())
-            painter.fillRect(0, image.height(), width(), height() - image.height(), Qt::black);
+        if (image.width() < size.width())
+            painter.fillRect(image.width(), 0, size.width() - image.width(), size.height(),
+                             Qt::black);
+        if (image.height() < size.height())
+            painter.fillRect(0, image.height(), size.width(), size.height() - image.height(),
+                             Qt::black);
     }
 
     void resizeEvent(QResizeEvent*) override;
@@ -352,7 +418,9 @@ protected:
 private:
     void SendMouse(unsigned message, QMouseEvent* event)
     {
-        const QPoint p = event->position().toPoint();
+        const QPointF units = event->position();
+        const qreal scale = DeviceScale(owner_);
+        const QPoint p(qRound(units.x() * scale), qRound(units.y() * scale));
         Send(owner_, message, MouseKeyFlags(event->buttons(), event->modifiers()),
              MakePointParam(p.x(), p.y()));
     }
@@ -401,8 +469,9 @@ protected:
             SendSize(w, SIZE_MINIMIZED, 0, 0, true);
         } else if (!isMinimized() && wasMinimized && w->client) {
             // Windows sends the size again on a restore, even an unchanged one.
-            SendSize(w, isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED, w->client->width(),
-                     w->client->height(), true);
+            const QSize size = DeviceClientSize(w);
+            SendSize(w, isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED, size.width(),
+                     size.height(), true);
             w->paintPending = true;
             w->client->update();
         }
@@ -424,6 +493,23 @@ private:
     PlatformWindow* owner_;
     QPointer<QWindow> watched_;
 };
+
+namespace {
+
+qreal DeviceScale(const PlatformWindow* w)
+{
+    if (w && w->client) return w->client->devicePixelRatioF();
+    const QScreen* screen = application ? QGuiApplication::primaryScreen() : nullptr;
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+QSize DeviceClientSize(const PlatformWindow* w)
+{
+    const qreal scale = DeviceScale(w);
+    return {ToDevice(w->client->width(), scale), ToDevice(w->client->height(), scale)};
+}
+
+} // namespace
 
 void ClientWidget::keyPressEvent(QKeyEvent* event)
 {
@@ -476,10 +562,12 @@ void ClientWidget::resizeEvent(QResizeEvent*)
     PlatformWindow* w = owner_;
     SizeChanged(w);
     const RasterStore& store = w->buffer.store;
-    if (store.width != width() || store.height != height()) ResizeTarget(w->buffer, width(), height());
+    const QSize size = DeviceClientSize(w);
+    if (store.width != size.width() || store.height != size.height())
+        ResizeTarget(w->buffer, size.width(), size.height());
     if (w->frame && w->frame->isMinimized()) return;
     const bool maximized = w->frame && w->frame->isMaximized();
-    SendSize(w, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, width(), height(), false);
+    SendSize(w, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, size.width(), size.height(), false);
     w->paintPending = true;
 }
 
@@ -488,8 +576,11 @@ namespace {
 // Shows what was drawn on a window's buffer at the next pass of the loop.
 void Touched(DrawTarget target, const QRect& box)
 {
-    if (target->window && !target->window->inPaint && target->window->client)
-        target->window->client->update(box);
+    PlatformWindow* w = target->window;
+    if (!w || w->inPaint || !w->client) return;
+    const qreal scale = DeviceScale(w);
+    w->client->update(QRectF(QPointF(box.topLeft()) / scale, QSizeF(box.size()) / scale)
+                          .toAlignedRect());
 }
 
 void DestroyWindowObjects(PlatformWindow* w, bool later)
@@ -670,6 +761,10 @@ QFont MakeGameFont(const char* face, int cellHeight, int averageWidth)
 {
     QFont font(QString::fromUtf8(face && *face ? face : GAME_FONT_FACE));
     font.setStyleStrategy(QFont::NoAntialias);
+    // Qt's default hinting follows the desktop, and turns hinting off on a
+    // scaled display: vertical hinting, the default here at 100 %, gives the
+    // same letters at every scale and on every desktop.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     font.setFixedPitch(true);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
@@ -892,12 +987,15 @@ WindowHandle PlatformCreateMainWindow(const char* className, const char* title, 
     w->client = client;
     frame->setCentralWidget(client);
     frame->setFocusProxy(client);
-    frame->move(x, y);
-    frame->resize(std::max(outerWidth, 1), std::max(outerHeight, 1));
+    const QPointF place = ToUnitsPoint(QPoint(x, y));
+    frame->move(qRound(place.x()), qRound(place.y()));
+    const qreal scale = DeviceScale(w.get());
+    frame->resize(std::max(ToUnits(outerWidth, scale), 1), std::max(ToUnits(outerHeight, scale), 1));
     // Lay the frame out now, so that the client size is known before the
     // window is shown (the first size message comes inside creation).
     frame->layout()->activate();
-    const int clientWidth = client->width(), clientHeight = client->height();
+    const QSize clientSize = DeviceClientSize(w.get());
+    const int clientWidth = clientSize.width(), clientHeight = clientSize.height();
     ResizeTarget(w->buffer, clientWidth, clientHeight);
 
     mainWindow = std::move(w);
@@ -915,7 +1013,7 @@ void PlatformAdjustWindowRect(PlatformRect* rect, int hasMenu)
 {
     // The frame and caption belong to the window manager and lie outside the
     // window's geometry in Qt; only the menu bar is added.
-    if (rect && hasMenu) rect->top -= MenuBarHeight();
+    if (rect && hasMenu) rect->top -= ToDevice(MenuBarHeight(), DeviceScale(mainWindow.get()));
 }
 
 void PlatformShowWindow(WindowHandle window)
@@ -942,8 +1040,10 @@ void PlatformGetWindowRect(WindowHandle window, PlatformRect* rect)
         return;
     }
     const QRect outer = w->frame->frameGeometry();
-    *rect = {outer.left(), outer.top(), outer.left() + outer.width(),
-             outer.top() + outer.height()};
+    const QPoint topLeft = ToDevicePoint(outer.topLeft());
+    const qreal scale = DeviceScale(w);
+    *rect = {topLeft.x(), topLeft.y(), topLeft.x() + ToDevice(outer.width(), scale),
+             topLeft.y() + ToDevice(outer.height(), scale)};
 }
 
 int PlatformGetNormalPlacement(WindowHandle window, PlatformRect* outer, int* clientWidth,
@@ -957,11 +1057,16 @@ int PlatformGetNormalPlacement(WindowHandle window, PlatformRect* outer, int* cl
     if (!normal.isValid()) return 0;
     // The frame and the menu bar as they are now around the normal geometry.
     const QRect frame = w->frame->frameGeometry(), inner = w->frame->geometry();
-    *outer = {normal.left() - (inner.left() - frame.left()), normal.top() - (inner.top() - frame.top()),
-              normal.right() + 1 + (frame.right() - inner.right()),
-              normal.bottom() + 1 + (frame.bottom() - inner.bottom())};
-    *clientWidth = normal.width() - (inner.width() - w->client->width());
-    *clientHeight = normal.height() - (inner.height() - w->client->height());
+    const QRect units(QPoint(normal.left() - (inner.left() - frame.left()),
+                             normal.top() - (inner.top() - frame.top())),
+                      QPoint(normal.right() + (frame.right() - inner.right()),
+                             normal.bottom() + (frame.bottom() - inner.bottom())));
+    const qreal scale = DeviceScale(w);
+    const QPoint topLeft = ToDevicePoint(units.topLeft());
+    *outer = {topLeft.x(), topLeft.y(), topLeft.x() + ToDevice(units.width(), scale),
+              topLeft.y() + ToDevice(units.height(), scale)};
+    *clientWidth = ToDevice(normal.width() - (inner.width() - w->client->width()), scale);
+    *clientHeight = ToDevice(normal.height() - (inner.height() - w->client->height()), scale);
     return 1;
 }
 
@@ -1076,9 +1181,14 @@ void PlatformGetDesktopSize(int* width, int* height)
         return;
     }
     const QScreen* screen = application ? QGuiApplication::primaryScreen() : nullptr;
-    const QSize size = screen ? screen->geometry().size() : QSize(1024, 768);
-    *width = size.width();
-    *height = size.height();
+    if (!screen) {
+        *width = 1024;
+        *height = 768;
+        return;
+    }
+    const qreal scale = screen->devicePixelRatio();
+    *width = ToDevice(screen->geometry().width(), scale);
+    *height = ToDevice(screen->geometry().height(), scale);
 }
 
 void PlatformGetWorkArea(PlatformRect* area)
@@ -1094,9 +1204,9 @@ void PlatformOverrideDesktopSize(int width, int height)
     desktopHeight = height;
 }
 
-// Qt measures windows and screens in device-independent pixels, which grow
-// with the display's scale by themselves.
-int PlatformScreenDpi() { return 96; }
+// The sizes the game asks for are device pixels: 96 per inch at the usual
+// scale, 192 at 200 %.
+int PlatformScreenDpi() { return qRound(96 * DeviceScale(nullptr)); }
 
 int PlatformArrangesUpright() { return 0; }
 
@@ -1126,13 +1236,17 @@ void PlatformClientToScreen(WindowHandle window, PlatformPoint* point)
 {
     PlatformWindow* w = Live(window);
     if (!w || !point) return;
-    const QPoint p = w->client->mapToGlobal(QPoint(point->x, point->y));
+    const qreal scale = DeviceScale(w);
+    const QPoint p =
+        ToDevicePoint(w->client->mapToGlobal(QPointF(point->x / scale, point->y / scale)));
     *point = {p.x(), p.y()};
 }
 
 void PlatformSetCursorPos(int x, int y)
 {
-    if (application) QCursor::setPos(x, y);
+    if (!application) return;
+    const QPointF units = ToUnitsPoint(QPoint(x, y));
+    QCursor::setPos(ScreenAtPixels(QPoint(x, y)), qRound(units.x()), qRound(units.y()));
 }
 
 // ---------------------------------------------------------------- drawing

@@ -41,14 +41,6 @@ bool SameBoxes(const std::vector<PlatformRect>& a, const std::vector<PlatformRec
     return true;
 }
 
-bool InText(const std::vector<PlatformRect>& boxes, int x, int y)
-{
-    // A glyph may reach a pixel past its advance box.
-    for (const PlatformRect& b : boxes)
-        if (x >= b.left - 1 && x <= b.right && y >= b.top - 1 && y <= b.bottom) return true;
-    return false;
-}
-
 struct SceneCase {
     std::string name;
     SceneSize size;
@@ -91,22 +83,11 @@ TEST_P(BackendPixels, HeadlessEqualsTheDesktopOutsideText)
     ASSERT_EQ(mine.width, width);
     ASSERT_EQ(mine.height, height);
 
-    int compared = 0, differing = 0;
-    std::string first;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (InText(text, x, y)) continue;
-            ++compared;
-            const RasterPixel a = desktop[static_cast<std::size_t>(y) * width + x];
-            const RasterPixel b = mine.pixels[y * mine.stride + x];
-            if (a != b && differing++ < 5)
-                first += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
-        }
-    }
+    const PixelComparison outside = CompareOutsideText(desktop, text, mine);
     CloseScene();
-    EXPECT_EQ(differing, 0) << "first at" << first;
+    EXPECT_EQ(outside.differing, 0) << "first at" << outside.first;
     // The text boxes leave most of the picture to compare.
-    EXPECT_GT(compared, width * height * 3 / 4);
+    EXPECT_GT(outside.compared, width * height * 3 / 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, BackendPixels, ::testing::ValuesIn(AllScenes()),

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "core/board.h"
@@ -122,10 +123,24 @@ std::string ScenePictureName(const std::string& name, const SceneSize& size)
     return name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
+bool ParseSceneSize(const std::string& text, SceneSize* size)
+{
+    char tail = 0;
+    return std::sscanf(text.c_str(), "%dx%d%c", &size->width, &size->height, &tail) == 2 &&
+           size->width > 0 && size->height > 0 && size->width <= 0xFFFF && size->height <= 0xFFFF;
+}
+
 int RunSceneDump(int argc, char** argv, SceneDumper dump)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    std::vector<SceneSize> sizes(std::begin(SceneSizes), std::end(SceneSizes));
+    if (argc > 2) sizes.clear();
+    for (int i = 2; i < argc; ++i) {
+        SceneSize size{};
+        if (!ParseSceneSize(argv[i], &size)) argc = 0;
+        sizes.push_back(size);
+    }
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FOLDER [WIDTHxHEIGHT...]\n", argv[0]);
         return 2;
     }
     const std::string folder = argv[1];
@@ -133,7 +148,7 @@ int RunSceneDump(int argc, char** argv, SceneDumper dump)
     std::filesystem::create_directories(folder, error);
     PlatformStartup(argc, argv);
     int failures = 0;
-    for (const SceneSize& size : SceneSizes)
+    for (const SceneSize& size : sizes)
         for (const std::string& name : SceneNames())
             if (!dump(name, size, folder + "/" + ScenePictureName(name, size))) ++failures;
     PlatformShutdown();
@@ -149,6 +164,28 @@ bool WriteScene(const std::string& base, const SceneSize& size, const RasterBuff
         return false;
     }
     return WritePicture(base + ".ppm", pixels) && (!textBoxes || WriteBoxes(base + ".txt", *textBoxes));
+}
+
+PixelComparison CompareOutsideText(const std::vector<RasterPixel>& desktop,
+                                   const std::vector<PlatformRect>& text, const RasterBuffer& other)
+{
+    auto inText = [&text](int x, int y) {
+        for (const PlatformRect& b : text)
+            if (x >= b.left - 1 && x <= b.right && y >= b.top - 1 && y <= b.bottom) return true;
+        return false;
+    };
+    PixelComparison result;
+    for (int y = 0; y < other.height; ++y) {
+        for (int x = 0; x < other.width; ++x) {
+            if (inText(x, y)) continue;
+            ++result.compared;
+            const RasterPixel a = desktop[static_cast<std::size_t>(y) * other.width + x];
+            const RasterPixel b = other.pixels[y * other.stride + x];
+            if (a != b && result.differing++ < 5)
+                result.first += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+        }
+    }
+    return result;
 }
 
 bool WritePicture(const std::string& path, const RasterBuffer& pixels)

@@ -28,17 +28,30 @@ void DrawScene(const std::string& name, const SceneSize& size);
 void CloseScene();
 
 std::string ScenePictureName(const std::string& name, const SceneSize& size);
+// "WIDTHxHEIGHT"; false when the text is not one.
+bool ParseSceneSize(const std::string& text, SceneSize* size);
 
 // One backend's part of a scene dump: draws the scene of that name at that
 // size and writes its picture to base + ".ppm" (and, for a backend that draws
 // text, the boxes of its text to base + ".txt"); false on failure.
 using SceneDumper = bool (*)(const std::string& name, const SceneSize& size, const std::string& base);
-// The main of a scene-dump program, "PROGRAM FOLDER": every scene at every
-// size into the folder, the platform layer started around it.
+// The main of a scene-dump program, "PROGRAM FOLDER [WIDTHxHEIGHT...]": every
+// scene at every size (those given, or SceneSizes) into the folder, the
+// platform layer started around it.
 int RunSceneDump(int argc, char** argv, SceneDumper dump);
 // Writes what a dumper drew, once it has the size asked for.
 bool WriteScene(const std::string& base, const SceneSize& size, const RasterBuffer& pixels,
                 const std::vector<PlatformRect>* textBoxes);
+
+// A desktop backend's picture against another backend's of the same size,
+// outside the boxes where the desktop drew text (a glyph may reach a pixel
+// past its box): the pixels compared, those that differ, the first places.
+struct PixelComparison {
+    int compared = 0, differing = 0;
+    std::string first;
+};
+PixelComparison CompareOutsideText(const std::vector<RasterPixel>& desktop,
+                                   const std::vector<PlatformRect>& text, const RasterBuffer& other);
 
 bool WritePicture(const std::string& path, const RasterBuffer& pixels);
 // Empty on failure.
