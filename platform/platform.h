@@ -118,6 +118,8 @@ struct PaletteEntry {
 
 // A menu: drop-downs (level 0) and their items (level 1), in order,
 // ended by an entry whose text is null. A separator has command 0 and text "".
+// An item with command 0 and a text opens a submenu of the items of level 2
+// that follow it.
 struct MenuItemTemplate {
     int level;
     const char* text; // "&" marks the access letter

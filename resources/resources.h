@@ -11,18 +11,33 @@
 // ---------------------------------------------------------------- languages
 
 // Every text, the menu and the dialogs come in each of these languages.
-enum Language { LANGUAGE_JAPANESE, LANGUAGE_ENGLISH, LANGUAGE_COUNT };
+enum Language {
+    LANGUAGE_JAPANESE,
+    LANGUAGE_ENGLISH,
+    LANGUAGE_CHINESE_SIMPLIFIED,
+    LANGUAGE_CHINESE_TRADITIONAL,
+    LANGUAGE_KOREAN,
+    LANGUAGE_GERMAN,
+    LANGUAGE_FRENCH,
+    LANGUAGE_SPANISH,
+    LANGUAGE_PORTUGUESE, // as written in Brazil
+    LANGUAGE_RUSSIAN,
+    LANGUAGE_COUNT
+};
 // The language the texts below are looked up in: Japanese until the shell
 // chooses one.
 extern int GameLanguage;
-// "ja", "en": the names of the languages in the settings file and to the platform.
+// "ja", "en", "zh-CN", "zh-TW", "ko", "de", "fr", "es", "pt-BR", "ru": the
+// names of the languages in the settings file and to the platform.
 extern const char* const LanguageCodes[LANGUAGE_COUNT];
+// Each language's name in that language ("日本語", "English", ...).
+extern const char* const* LanguageNames;
 
 // ---------------------------------------------------------------- texts
 
 // The texts the game shows outside its menu and dialogs. A text with a
-// number or a name in it is a format, filled in like a formatted print; both
-// languages take the same arguments.
+// number or a name in it is a format, filled in like a formatted print; every
+// language takes the same arguments.
 enum TextId {
     TEXT_BLACK,             // a colour's name, in the turn line and the pass message
     TEXT_WHITE,

@@ -1,4 +1,4 @@
-// Menu commands, the check marks of the three switches, the language switch,
+// Menu commands, the check marks of the three switches and of the language,
 // the game settings dialog and the about box.
 #include "shell/menu.h"
 
@@ -79,13 +79,13 @@ void OnMenuCommand(std::uint32_t command, WindowHandle window)
         ShowLegalMoves = Toggle(ShowLegalMoves);
         UpdateMenuChecks();
         break;
-    case CMD_LANGUAGE:
-        UseLanguage(GameLanguage == LANGUAGE_JAPANESE ? LANGUAGE_ENGLISH : LANGUAGE_JAPANESE);
-        LanguageChosen = 1;
-        PlatformSetMenu(window, FindMenuResource("KV_MENU"));
-        UpdateMenuChecks();
-        break;
     default:
+        if (command >= CMD_LANGUAGE && command < CMD_LANGUAGE + LANGUAGE_COUNT) {
+            UseLanguage(static_cast<int>(command - CMD_LANGUAGE));
+            LanguageChosen = 1;
+            PlatformSetMenu(window, FindMenuResource("KV_MENU"));
+            UpdateMenuChecks();
+        }
         break;
     }
     RedrawAll(window);
@@ -96,6 +96,9 @@ void UpdateMenuChecks()
     PlatformCheckMenuItem(MainWindow, CMD_SOUND, SoundEnabled != 0);
     PlatformCheckMenuItem(MainWindow, CMD_PASS_NOTICE, PassNotice != 0);
     PlatformCheckMenuItem(MainWindow, CMD_SHOW_LEGAL, ShowLegalMoves != 0);
+    for (int language = 0; language < LANGUAGE_COUNT; ++language)
+        PlatformCheckMenuItem(MainWindow, CMD_LANGUAGE + static_cast<unsigned>(language),
+                              language == GameLanguage);
 }
 
 void RunSettingsDialog()

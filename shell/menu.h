@@ -12,7 +12,7 @@ constexpr unsigned CMD_PASS_NOTICE = 135;
 constexpr unsigned CMD_SOUND = 140;
 constexpr unsigned CMD_ABOUT = 150;
 constexpr unsigned CMD_SHOW_LEGAL = 160;
-constexpr unsigned CMD_LANGUAGE = 170; // the other language
+constexpr unsigned CMD_LANGUAGE = 170; // + a Language: the game in that language
 
 extern int PendingBlackPlayer;
 extern int PendingWhitePlayer;

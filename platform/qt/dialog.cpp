@@ -127,9 +127,22 @@ QWidget* BuildStatic(PlatformDialog& d, const DialogControlTemplate& c, QRect& g
     return label;
 }
 
+// Whether a text marks an access letter ("&Black"; "&&" is a plain "&").
+bool HasAccessKey(const char* text)
+{
+    for (const char* p = text; p && *p; ++p) {
+        if (*p != '&') continue;
+        if (p[1] != '&' && p[1] != 0) return true;
+        ++p;
+    }
+    return false;
+}
+
 void BuildControls(PlatformDialog& d)
 {
     QButtonGroup* group = nullptr;
+    // A label's access letter leads to the control that follows it.
+    QLabel* label = nullptr;
     const DialogTemplate& t = *d.dialog;
     for (int i = 0; i < t.controlCount; ++i) {
         const DialogControlTemplate& c = t.controls[i];
@@ -162,6 +175,12 @@ void BuildControls(PlatformDialog& d)
         }
         w->setGeometry(geometry);
         w->setObjectName(QString::number(c.id));
+        if (c.controlClass == DLG_STATIC) {
+            if (HasAccessKey(c.text)) label = qobject_cast<QLabel*>(w);
+        } else if (label) {
+            label->setBuddy(w);
+            label = nullptr;
+        }
         if (c.controlClass != DLG_STATIC)
             w->setFocusPolicy((c.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
         if ((c.style & WS_TABSTOP) && !d.firstTabStop) d.firstTabStop = w;

@@ -115,10 +115,9 @@ bool logTextBoxes = false;
 std::vector<PlatformRect> textBoxLog;
 // A destroyed window's widgets waiting for the loop to delete them.
 QPointer<QMainWindow> dyingFrame;
-// Qt's own texts in Japanese (the buttons of boxes, an edit field's menu),
-// installed while the game speaks Japanese.
-QTranslator* japaneseTranslator = nullptr;
-bool japaneseInstalled = false;
+// Qt's own texts (an edit field's context menu) in the game's language.
+QTranslator* toolkitTranslator = nullptr;
+std::string toolkitLanguage;
 // The buttons of message boxes as the game names them; Qt's own words when empty.
 QString boxOkText, boxCancelText;
 
@@ -636,21 +635,29 @@ void BuildMenu(PlatformWindow* w, QMenuBar* bar, const MenuItemTemplate* items)
     style->setParent(bar);
     bar->setStyle(style);
     QMenu* current = nullptr;
+    QMenu* submenu = nullptr;
     int index = 0;
     for (const MenuItemTemplate* item = items; item && item->text; ++item) {
         const QString text = QString::fromUtf8(item->text);
         if (item->level == 0) {
             current = bar->addMenu(text);
+            submenu = nullptr;
             const int position = index++;
             QObject::connect(current, &QMenu::aboutToShow, current, [w, position] {
                 if (w == mainWindow.get()) Send(w, WM_INITMENUPOPUP, 0, position);
             });
         } else if (current) {
+            QMenu* menu = item->level >= 2 && submenu ? submenu : current;
+            if (item->level == 1) submenu = nullptr;
             if (item->command == 0 && item->text[0] == 0) {
-                current->addSeparator();
+                menu->addSeparator();
                 continue;
             }
-            QAction* action = current->addAction(text);
+            if (item->command == 0 && item->level == 1) {
+                submenu = current->addMenu(text);
+                continue;
+            }
+            QAction* action = menu->addAction(text);
             const unsigned command = item->command;
             w->actions[command] = action;
             QObject::connect(action, &QAction::triggered, action, [w, command, action] {
@@ -702,12 +709,26 @@ void SendModal(bool boxOpens, bool owned)
 void SendDeactivation(bool owned) { SendModal(true, owned); }
 void SendReactivation(bool owned) { SendModal(false, owned); }
 
-void UseJapaneseTranslator(bool on)
+void UseToolkitLanguage(const std::string& language)
 {
-    if (!japaneseTranslator || on == japaneseInstalled) return;
-    if (on) QCoreApplication::installTranslator(japaneseTranslator);
-    else QCoreApplication::removeTranslator(japaneseTranslator);
-    japaneseInstalled = on;
+    if (!application || language == toolkitLanguage) return;
+    toolkitLanguage = language;
+    if (toolkitTranslator) {
+        QCoreApplication::removeTranslator(toolkitTranslator);
+        delete toolkitTranslator;
+        toolkitTranslator = nullptr;
+    }
+    if (language.empty() || language == "en") return;
+    // "zh-CN" is qtbase_zh_CN.
+    QString name = QStringLiteral("qtbase_") + QString::fromStdString(language);
+    name.replace('-', '_');
+    toolkitTranslator = new QTranslator(application);
+    if (toolkitTranslator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(toolkitTranslator);
+    } else {
+        delete toolkitTranslator;
+        toolkitTranslator = nullptr;
+    }
 }
 
 // ---------------------------------------------------------------- fonts
@@ -917,14 +938,9 @@ void PlatformStartup(int argc, char** argv)
     // Ties the window to its installed menu entry and icon (Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.kolvane.Kolvane"));
     // Japanese until the game says otherwise.
-    japaneseTranslator = new QTranslator(application);
-    if (!japaneseTranslator->load(QStringLiteral("qtbase_ja"),
-                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete japaneseTranslator;
-        japaneseTranslator = nullptr;
-    }
-    japaneseInstalled = false;
-    UseJapaneseTranslator(true);
+    toolkitTranslator = nullptr;
+    toolkitLanguage.clear();
+    UseToolkitLanguage("ja");
     QtInstallFontSubstitutions();
 }
 
@@ -940,8 +956,8 @@ void PlatformShutdown()
     if (application && ownApplication) delete application;
     application = nullptr;
     ownApplication = false;
-    japaneseTranslator = nullptr;
-    japaneseInstalled = false;
+    toolkitTranslator = nullptr;
+    toolkitLanguage.clear();
     boxOkText.clear();
     boxCancelText.clear();
 }
@@ -1378,7 +1394,7 @@ int PlatformMessageBox(WindowHandle owner, const char* text, const char* caption
 
 void PlatformSetLanguage(const char* language, const char* okText, const char* cancelText)
 {
-    UseJapaneseTranslator(language && std::strcmp(language, "ja") == 0);
+    UseToolkitLanguage(language ? language : "");
     boxOkText = QString::fromUtf8(okText ? okText : "");
     boxCancelText = QString::fromUtf8(cancelText ? cancelText : "");
 }

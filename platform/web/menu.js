@@ -1,17 +1,22 @@
 // The menu bar of the page, built from the game's menu template: drop-downs
 // that open by click or by Alt with their access letter, check marks set by
 // the game while a drop-down opens, and the classic keyboard walk (Alt or F10
-// alone to the bar, arrows, Enter, Escape). A chosen command reaches the game
-// after the menu has closed.
+// alone to the bar, arrows, Enter, Escape). An item may open a submenu to its
+// side, by pointer, tap or keys. A chosen command reaches the game after the
+// menu has closed.
 (function (page) {
   'use strict';
 
-  const menus = []; // { title, element, dropdown, items: [{ element, command, access }] , access }
+  // { title, dropdown, access, items: [{ element, command, access, sub }] }; sub,
+  // an item's submenu: { dropdown, items }.
+  const menus = [];
   let bar = null;
   let catcher = null;
   let openIndex = -1; // the drop-down shown
   let barIndex = -1;  // the title highlighted while the bar has the keyboard
   let hotItem = -1;
+  let openSub = null; // the submenu shown, the item that opened it
+  let subHot = -1;
 
   // "ﾌｧｲﾙ(&F)": the text with its access letter underlined; && is a plain &.
   function labelWithAccess(text) {
@@ -78,10 +83,13 @@
     }
     const menu = menus[menus.length - 1];
     if (!menu) return;
+    const parent = menu.items[menu.items.length - 1];
+    const sub = level >= 2 && parent && parent.sub ? parent.sub : null;
+    const list = sub || menu;
     if (command === 0 && text === '') {
       const separator = document.createElement('div');
       separator.className = 'kv-separator';
-      menu.dropdown.appendChild(separator);
+      list.dropdown.appendChild(separator);
       return;
     }
     const label = labelWithAccess(text);
@@ -90,16 +98,44 @@
     element.setAttribute('role', 'menuitem');
     element.dataset.command = String(command);
     element.appendChild(label.span);
-    const item = { element, command, access: label.access };
-    const itemIndex = menu.items.length;
-    menu.items.push(item);
-    element.addEventListener('mouseenter', function () { setHot(itemIndex); });
-    element.addEventListener('mouseleave', function () { if (hotItem === itemIndex) setHot(-1); });
-    element.addEventListener('mouseup', function (e) {
-      if (e.button === 0 || e.button === 2) choose(item);
-    });
-    menu.dropdown.appendChild(element);
+    const item = { element, command, access: label.access, sub: null };
+    const itemIndex = list.items.length;
+    list.items.push(item);
+    if (sub) {
+      element.addEventListener('mouseenter', function () { setSubHot(itemIndex); });
+      element.addEventListener('mouseleave', function () { if (subHot === itemIndex) setSubHot(-1); });
+    } else {
+      element.addEventListener('mouseenter', function () {
+        setHot(itemIndex);
+        if (item.sub) openSubmenu(item, false);
+        else closeSubmenu();
+      });
+      element.addEventListener('mouseleave', function () { if (hotItem === itemIndex && !item.sub) setHot(-1); });
+    }
+    if (level === 1 && command === 0) {
+      // It opens a submenu of the items that follow it.
+      element.classList.add('kv-submenu');
+      element.setAttribute('aria-haspopup', 'menu');
+      const dropdown = document.createElement('div');
+      dropdown.className = 'kv-dropdown';
+      dropdown.setAttribute('role', 'menu');
+      dropdown.addEventListener('mousedown', function (e) { e.preventDefault(); });
+      item.sub = { dropdown, items: [] };
+      // A tap or click opens it, where no pointer hovers.
+      element.addEventListener('mouseup', function (e) {
+        if (e.button === 0 && openSub !== item) { setHot(itemIndex); openSubmenu(item, false); }
+      });
+    } else {
+      element.addEventListener('mouseup', function (e) {
+        if (e.button === 0 || e.button === 2) choose(item);
+      });
+    }
+    list.dropdown.appendChild(element);
   };
+
+  function allItems(menu) {
+    return menu.items.flatMap(function (item) { return item.sub ? [item].concat(item.sub.items) : [item]; });
+  }
 
   // The menu goes, for another one to be added (the same menu in another language).
   page.menuClear = function () {
@@ -113,8 +149,8 @@
 
   page.menuCheck = function (command, checked) {
     for (const menu of menus)
-      for (const item of menu.items)
-        if (item.command === command) item.element.classList.toggle('kv-checked', !!checked);
+      for (const item of allItems(menu))
+        if (item.command === command && !item.sub) item.element.classList.toggle('kv-checked', !!checked);
   };
 
   function setHot(index) {
@@ -122,6 +158,39 @@
     hotItem = index;
     if (!menu) return;
     menu.items.forEach(function (item, i) { item.element.classList.toggle('kv-hot', i === index); });
+  }
+
+  function setSubHot(index) {
+    subHot = index;
+    if (!openSub) return;
+    openSub.sub.items.forEach(function (item, i) { item.element.classList.toggle('kv-hot', i === index); });
+  }
+
+  function openSubmenu(item, byKeyboard) {
+    if (openSub === item) { if (byKeyboard) setSubHot(0); return; }
+    closeSubmenu();
+    openSub = item;
+    const dropdown = item.sub.dropdown;
+    const r = item.element.getBoundingClientRect();
+    dropdown.style.left = Math.round(r.right - 3) + 'px';
+    dropdown.style.top = Math.round(r.top - 3) + 'px';
+    document.body.appendChild(dropdown);
+    // Beside its item, on the page: to the left where the right has no room.
+    const d = dropdown.getBoundingClientRect();
+    const room = document.documentElement.clientWidth;
+    if (d.right > room) dropdown.style.left = Math.max(0, Math.round(Math.min(r.left + 3 - d.width, room - d.width))) + 'px';
+    const height = document.documentElement.clientHeight;
+    if (d.bottom > height) dropdown.style.top = Math.max(0, Math.round(height - d.height)) + 'px';
+    setSubHot(byKeyboard ? 0 : -1);
+  }
+
+  function closeSubmenu() {
+    if (!openSub) return;
+    const dropdown = openSub.sub.dropdown;
+    if (dropdown.parentNode) dropdown.parentNode.removeChild(dropdown);
+    openSub.sub.items.forEach(function (item) { item.element.classList.remove('kv-hot'); });
+    openSub = null;
+    subHot = -1;
   }
 
   function highlightTitle(index) {
@@ -150,6 +219,7 @@
   }
 
   function closeDropdown() {
+    closeSubmenu();
     const menu = menus[openIndex];
     if (menu && menu.dropdown.parentNode) menu.dropdown.parentNode.removeChild(menu.dropdown);
     if (menu) menu.items.forEach(function (item) { item.element.classList.remove('kv-hot'); });
@@ -180,16 +250,28 @@
     if (!catcher.parentNode) document.body.appendChild(catcher);
   };
 
-  function accessKeyOf(e) {
+  // The letter of a key, as the layout types it ("Я" on a Russian keyboard)
+  // and as its place on the keyboard names it (the key of A is "A" in any
+  // layout, for access letters written in Latin letters).
+  function accessKeysOf(e) {
+    const keys = [];
+    if (e.key && e.key.length === 1) keys.push(e.key.toUpperCase());
     const m = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(e.code || '');
-    return m ? (m[1] || m[2]) : '';
+    if (m) keys.push(m[1] || m[2]);
+    return keys;
+  }
+  function findByAccess(list, e) {
+    const keys = accessKeysOf(e);
+    for (const key of keys) {
+      const i = list.findIndex(function (it) { return it.access === key; });
+      if (i >= 0) return i;
+    }
+    return -1;
   }
 
   // Alt with a letter: the drop-down with that access letter opens.
   page.menuAccess = function (e) {
-    const letter = accessKeyOf(e);
-    if (!letter) return false;
-    const index = menus.findIndex(function (m) { return m.access === letter; });
+    const index = findByAccess(menus, e);
     if (index < 0) return false;
     openMenu(index, true);
     return true;
@@ -216,20 +298,34 @@
       else if (key === 'ArrowDown' || key === 'ArrowUp' || key === 'Enter') { openMenu(barIndex, true); return true; }
       else if (key === 'Escape') { page.closeAllMenus(); return true; }
       else {
-        const letter = accessKeyOf(e);
-        const index = menus.findIndex(function (m) { return letter && m.access === letter; });
+        const index = findByAccess(menus, e);
         if (index >= 0) openMenu(index, true);
         return true;
       }
       highlightTitle(barIndex);
       return true;
     }
+    if (openSub) {
+      const items = openSub.sub.items;
+      if (key === 'ArrowDown') setSubHot(nextItem(openSub.sub, subHot < 0 ? -1 : subHot, 1));
+      else if (key === 'ArrowUp') setSubHot(nextItem(openSub.sub, subHot < 0 ? 0 : subHot, -1));
+      else if (key === 'ArrowLeft' || key === 'Escape') closeSubmenu();
+      else if (key === 'ArrowRight') openMenu((openIndex + 1) % menus.length, true);
+      else if (key === 'Enter') { if (subHot >= 0) choose(items[subHot]); else page.closeAllMenus(); }
+      else {
+        const i = findByAccess(items, e);
+        if (i >= 0) choose(items[i]);
+      }
+      return true;
+    }
     const menu = menus[openIndex];
+    const hot = hotItem >= 0 ? menu.items[hotItem] : null;
+    if (hot && hot.sub && (key === 'ArrowRight' || key === 'Enter')) { openSubmenu(hot, true); return true; }
     if (key === 'ArrowDown') setHot(nextItem(menu, hotItem < 0 ? -1 : hotItem, 1));
     else if (key === 'ArrowUp') setHot(nextItem(menu, hotItem < 0 ? 0 : hotItem, -1));
     else if (key === 'ArrowLeft') openMenu((openIndex + menus.length - 1) % menus.length, true);
     else if (key === 'ArrowRight') openMenu((openIndex + 1) % menus.length, true);
-    else if (key === 'Enter') { if (hotItem >= 0) choose(menu.items[hotItem]); else page.closeAllMenus(); }
+    else if (key === 'Enter') { if (hot) choose(hot); else page.closeAllMenus(); }
     else if (key === 'Escape') {
       // The drop-down closes; the bar keeps the keyboard.
       const index = openIndex;
@@ -237,9 +333,9 @@
       barIndex = index;
       highlightTitle(index);
     } else {
-      const letter = accessKeyOf(e);
-      const item = menu.items.find(function (it) { return letter && it.access === letter; });
-      if (item) choose(item);
+      const i = findByAccess(menu.items, e);
+      if (i >= 0 && menu.items[i].sub) { setHot(i); openSubmenu(menu.items[i], true); }
+      else if (i >= 0) choose(menu.items[i]);
     }
     return true;
   };
@@ -248,9 +344,11 @@
     return {
       open: openIndex,
       bar: barIndex,
-      hot: hotItem >= 0 && menus[openIndex] ? menus[openIndex].items[hotItem].command : 0,
+      hot: openSub && subHot >= 0 ? openSub.sub.items[subHot].command
+        : hotItem >= 0 && menus[openIndex] ? menus[openIndex].items[hotItem].command : 0,
+      submenu: !!openSub,
       checked: menus.flatMap(function (m) {
-        return m.items.filter(function (it) { return it.element.classList.contains('kv-checked'); })
+        return allItems(m).filter(function (it) { return it.element.classList.contains('kv-checked'); })
           .map(function (it) { return it.command; });
       }),
     };

@@ -42,6 +42,27 @@
     return e;
   }
 
+  // A control's text with its access letter ("&Black") underlined; "&&" is a
+  // plain "&". Returns the letter, in capitals, or ''.
+  function setAccessText(node, text) {
+    let access = '';
+    let plain = '';
+    const flush = function () { if (plain) node.appendChild(document.createTextNode(plain)); plain = ''; };
+    for (let i = 0; i < text.length; ++i) {
+      if (text[i] === '&' && i + 1 < text.length) {
+        const next = text[++i];
+        if (next === '&') { plain += '&'; continue; }
+        flush();
+        node.appendChild(element('u', '', next));
+        if (!access) access = next.toUpperCase();
+        continue;
+      }
+      plain += text[i];
+    }
+    flush();
+    return access;
+  }
+
   function newest() { return modals[modals.length - 1]; }
 
   page.modalOpen = function () { return modals.length > 0; };
@@ -294,12 +315,15 @@
       input.addEventListener('click', send);
       label.appendChild(input);
       label.appendChild(element('span', 'kv-mark'));
-      label.appendChild(element('span', '', text));
+      const span = element('span');
+      c.access = setAccessText(span, text);
+      label.appendChild(span);
       c.element = label;
       c.input = input;
       c.radio = true;
     } else if (kind === DLG_BUTTON) {
-      const b = element('button', 'kv-control kv-button', text);
+      const b = element('button', 'kv-control kv-button');
+      c.access = setAccessText(b, text);
       b.type = 'button';
       b.addEventListener('click', send);
       if ((style & 0xF) === BS_DEFPUSHBUTTON) {
@@ -316,7 +340,7 @@
         if (page.iconUrl()) img.src = page.iconUrl();
         s.appendChild(img);
       } else {
-        s.textContent = text;
+        c.access = setAccessText(s, text);
         if ((style & 0xF) === SS_CENTER) s.classList.add('kv-center');
       }
       c.element = s;
@@ -448,10 +472,36 @@
       send(focused && focused.kind === DLG_BUTTON && !focused.radio ? focused.id : d.defaultId);
     } else if (e.key === 'Tab') {
       cycleFocus(tabStops(d), e.shiftKey);
+    } else if (e.altKey && accessKey(d, e)) {
+      // done
     } else if (!e.altKey && !e.isComposing) {
       return; // typing, arrows in a radio group or a list
     }
     e.preventDefault();
+  }
+
+  // Alt with a control's access letter: a button or radio button is pressed,
+  // a label gives the focus to the control after it.
+  function accessKey(d, e) {
+    const keys = [];
+    if (e.key && e.key.length === 1) keys.push(e.key.toUpperCase());
+    const m = /^Key([A-Z])$/.exec(e.code || '');
+    if (m) keys.push(m[1]);
+    const controls = d.controls.filter(Boolean);
+    for (const key of keys) {
+      const at = controls.findIndex(function (c) { return c.access === key; });
+      if (at < 0) continue;
+      const c = controls[at];
+      if (c.kind === DLG_STATIC) {
+        const next = controls.slice(at + 1).find(function (n) { return n.input; });
+        if (next) next.input.focus();
+      } else if (c.input) {
+        c.input.focus();
+        c.input.click();
+      }
+      return true;
+    }
+    return false;
   }
 
   page.dialogState = function () {

@@ -445,16 +445,25 @@ HMENU BuildMenu(const MenuItemTemplate* items)
     if (!items) return nullptr;
     HMENU bar = CreateMenu();
     HMENU current = nullptr;
+    HMENU submenu = nullptr;
     for (const MenuItemTemplate* item = items; item->text; ++item) {
         const std::wstring text = Win32Widen(item->text);
         if (item->level == 0) {
             current = CreatePopupMenu();
+            submenu = nullptr;
             AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(current), text.c_str());
         } else if (current) {
-            if (item->command == 0 && item->text[0] == 0)
-                AppendMenuW(current, MF_SEPARATOR, 0, nullptr);
-            else
-                AppendMenuW(current, MF_STRING, item->command, text.c_str());
+            HMENU menu = item->level >= 2 && submenu ? submenu : current;
+            if (item->level == 1) submenu = nullptr;
+            if (item->command == 0 && item->text[0] == 0) {
+                AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            } else if (item->command == 0 && item->level == 1) {
+                submenu = CreatePopupMenu();
+                AppendMenuW(current, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu),
+                            text.c_str());
+            } else {
+                AppendMenuW(menu, MF_STRING, item->command, text.c_str());
+            }
         }
     }
     return bar;
@@ -1147,7 +1156,22 @@ void PlatformSetLanguage(const char* language, const char*, const char*)
     // The system names the buttons of its boxes itself. Wine takes the
     // language asked for here; Windows documents that it uses its own user
     // interface language whatever is asked.
-    const bool japanese = language && std::strcmp(language, "ja") == 0;
-    boxLanguage = japanese ? MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN)
-                           : MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    struct BoxLanguage {
+        const char* code;
+        WORD id;
+    };
+    static const BoxLanguage languages[] = {
+        {"ja", MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN)},
+        {"zh-CN", MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED)},
+        {"zh-TW", MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_TRADITIONAL)},
+        {"ko", MAKELANGID(LANG_KOREAN, SUBLANG_KOREAN)},
+        {"de", MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN)},
+        {"fr", MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)},
+        {"es", MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH_MODERN)},
+        {"pt-BR", MAKELANGID(LANG_PORTUGUESE, SUBLANG_PORTUGUESE_BRAZILIAN)},
+        {"ru", MAKELANGID(LANG_RUSSIAN, SUBLANG_RUSSIAN_RUSSIA)},
+    };
+    boxLanguage = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    for (const BoxLanguage& l : languages)
+        if (language && std::strcmp(language, l.code) == 0) boxLanguage = l.id;
 }

@@ -127,11 +127,16 @@ QAction* MenuAction(unsigned command)
 {
     const char* text = nullptr;
     for (const MenuItemTemplate* item = FindMenuResource("KV_MENU"); item->text; ++item)
-        if (item->level == 1 && item->command == command) text = item->text;
+        if (item->level >= 1 && item->command == command) text = item->text;
     for (QAction* top : QtMenuBar()->actions())
         if (top->menu())
-            for (QAction* a : top->menu()->actions())
+            for (QAction* a : top->menu()->actions()) {
                 if (text && a->text() == QString::fromUtf8(text)) return a;
+                // An item of a submenu.
+                if (a->menu())
+                    for (QAction* inner : a->menu()->actions())
+                        if (text && inner->text() == QString::fromUtf8(text)) return inner;
+            }
     return nullptr;
 }
 
@@ -816,25 +821,35 @@ private slots:
         QVERIFY(explosions > 0);
     }
 
-    // The switch at the end of the options menu: every text changes at once,
-    // the choice is written to the settings file, and back again.
+    // The language menu at the end of the options menu: every text changes at
+    // once, the choice is written to the settings file, and back again.
     void languageSwitchFromTheMenu()
     {
         QMenu* options = QtMenuBar()->actions()[1]->menu();
         QList<QAction*> items = options->actions();
         QVERIFY(items[items.size() - 2]->isSeparator());
-        QCOMPARE(items.back()->text(), QString("English"));
+        QCOMPARE(items.back()->text(), QString::fromUtf8("言語(&L)"));
+        QMenu* languages = items.back()->menu();
+        QVERIFY(languages);
+        QStringList names;
+        for (QAction* item : languages->actions()) names << item->text();
+        QCOMPARE(names, (QStringList{"日本語", "English", "简体中文", "繁體中文", "한국어", "Deutsch",
+                                     "Français", "Español", "Português (Brasil)", "Русский"}));
         SoundEnabled = 1;
         const QImage japanese = Client()->grab().toImage();
 
-        Choose(CMD_LANGUAGE);
+        Choose(CMD_LANGUAGE + LANGUAGE_ENGLISH);
         QCOMPARE(GameLanguage, int(LANGUAGE_ENGLISH));
         QStringList titles;
         for (QAction* top : QtMenuBar()->actions()) titles << top->text();
-        QCOMPARE(titles, (QStringList{"&File", "&Options", "&Info"}));
+        QCOMPARE(titles, (QStringList{"&File", "&Options", "&Help"}));
         items = QtMenuBar()->actions()[1]->menu()->actions();
-        QCOMPARE(items.back()->text(), QString::fromUtf8("日本語"));
-        QCOMPARE(MenuAction(CMD_SOUND)->text(), QString("Sound effects"));
+        QCOMPARE(items.back()->text(), QString("&Language"));
+        // The current language checked, as the menu opens.
+        UpdateMenuChecks();
+        QVERIFY(MenuAction(CMD_LANGUAGE + LANGUAGE_ENGLISH)->isChecked());
+        QVERIFY(!MenuAction(CMD_LANGUAGE + LANGUAGE_JAPANESE)->isChecked());
+        QCOMPARE(MenuAction(CMD_SOUND)->text(), QString("Sound &effects"));
         QVERIFY(MenuAction(CMD_SOUND)->isChecked());
         // The panel at once: what a fresh redraw in English gives.
         const QImage english = Client()->grab().toImage();
@@ -863,12 +878,12 @@ private slots:
         Choose(CMD_NEW_GAME);
         QVERIFY(asked);
         WithSettingsDialog([](QDialog* d) {
-            QCOMPARE(d->windowTitle(), QString("Settings"));
+            QCOMPARE(d->windowTitle(), QString("Game settings"));
             QCOMPARE(Control<QComboBox>(d, 506)->itemText(2), QString("Knight"));
             QTest::keyClick(d, Qt::Key_Escape);
         });
 
-        Choose(CMD_LANGUAGE);
+        Choose(CMD_LANGUAGE + LANGUAGE_JAPANESE);
         QCOMPARE(GameLanguage, int(LANGUAGE_JAPANESE));
         QCOMPARE(QtMenuBar()->actions()[0]->text(), QString::fromUtf8("ﾌｧｲﾙ(&F)"));
         SaveSettings();
@@ -889,8 +904,8 @@ private slots:
     void everyDialogAndBoxShowsItsTextsWhole_data()
     {
         QTest::addColumn<int>("language");
-        QTest::newRow("Japanese") << int(LANGUAGE_JAPANESE);
-        QTest::newRow("English") << int(LANGUAGE_ENGLISH);
+        for (int language = 0; language < LANGUAGE_COUNT; ++language)
+            QTest::newRow(LanguageCodes[language]) << language;
     }
 
     // At the templates' dialog coordinates, in the dialog font.

@@ -3,6 +3,8 @@
 // options menu, on the headless backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -46,70 +48,208 @@ std::vector<std::string> MenuTexts(const MenuItemTemplate* menu)
 
 // ---------------------------------------------------------------- the table
 
-TEST(TextTable, EveryTextHasBothLanguagesAndTheSameArguments)
+namespace {
+
+// The cells of the game font a text takes: two for a kanji, kana, Hangul
+// syllable or full-width form, one for a Latin or Cyrillic letter.
+int Cells(const std::string& text)
 {
-    for (int id = 0; id < TEXT_COUNT; ++id) {
-        const char* japanese = GameText(static_cast<TextId>(id), LANGUAGE_JAPANESE);
-        const char* english = GameText(static_cast<TextId>(id), LANGUAGE_ENGLISH);
-        ASSERT_TRUE(japanese && english) << id;
-        EXPECT_STRNE(japanese, "") << id;
-        EXPECT_STRNE(english, "") << id;
-        EXPECT_EQ(Conversions(japanese), Conversions(english)) << japanese << " / " << english;
+    int cells = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        unsigned code = length == 1 ? c : c & (0x7F >> length);
+        for (int k = 1; k < length && i + k < text.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += static_cast<std::size_t>(length);
+        const bool wide = (code >= 0x1100 && code <= 0x115F) || code == 0x2605 ||
+                          (code >= 0x2E80 && code <= 0xA4CF) || (code >= 0xAC00 && code <= 0xD7A3) ||
+                          (code >= 0xF900 && code <= 0xFAFF) || (code >= 0xFF01 && code <= 0xFF60);
+        cells += wide ? 2 : 1;
     }
-    EXPECT_EQ(Conversions("%2d石:%s"), "ds");
-    EXPECT_EQ(Conversions("100%% %d"), "d");
+    return cells;
 }
 
-TEST(TextTable, TheJapaneseMenuIsTheOldOneWithTheSwitchToEnglishAtTheEndOfTheOptions)
+std::string Format(TextId id, int language, int number, const char* name = nullptr)
+{
+    char text[128];
+    const char* format = GameText(id, language);
+    if (name && Conversions(format) == "ds") std::snprintf(text, sizeof text, format, number, name);
+    else if (name) std::snprintf(text, sizeof text, format, name);
+    else std::snprintf(text, sizeof text, format, number);
+    return text;
+}
+
+// The access letter of a menu or control text ("E&xit" gives "X"), empty for
+// none; a letter outside ASCII whole, as its UTF-8 bytes.
+std::string AccessLetter(const char* text)
+{
+    for (const char* p = text; *p; ++p)
+        if (*p == '&') {
+            if (p[1] == '&') {
+                ++p;
+                continue;
+            }
+            const unsigned char c = static_cast<unsigned char>(p[1]);
+            if (c >= 'a' && c <= 'z') return std::string(1, static_cast<char>(c - 32));
+            std::size_t n = 1;
+            while (p[1 + n] && (static_cast<unsigned char>(p[1 + n]) & 0xC0) == 0x80) ++n;
+            return std::string(p + 1, n);
+        }
+    return "";
+}
+
+} // namespace
+
+TEST(TextTable, EveryTextInEveryLanguageTakesTheSameArguments)
+{
+    for (int language = 0; language < LANGUAGE_COUNT; ++language)
+        for (int id = 0; id < TEXT_COUNT; ++id) {
+            const char* japanese = GameText(static_cast<TextId>(id), LANGUAGE_JAPANESE);
+            const char* text = GameText(static_cast<TextId>(id), language);
+            ASSERT_TRUE(text) << id;
+            EXPECT_STRNE(text, "") << language << " " << id;
+            EXPECT_EQ(Conversions(text), Conversions(japanese)) << text << " / " << japanese;
+        }
+    EXPECT_EQ(Conversions("%2d石:%s"), "ds");
+    EXPECT_EQ(Conversions("100%% %d"), "d");
+    // The title and the version stay as they are.
+    for (int language = 0; language < LANGUAGE_COUNT; ++language) {
+        EXPECT_STREQ(GameText(TEXT_PANEL_TITLE, language), "★★Kolvane★★");
+        const DialogTemplate* about = FindDialogResource("ABOUTDLG", language);
+        EXPECT_STREQ(about->controls[2].text, "Kolvane for Windows 95");
+        EXPECT_STREQ(about->controls[4].text, "Version 1.00");
+    }
+}
+
+// The panel is 250 units wide from x = 390 at 16-unit cells: its two lines
+// hold 15 cells, the counts from x = 460 eleven and the mines line from 430
+// thirteen, with the widest numbers each can show.
+TEST(TextTable, EveryPanelTextFitsItsLine)
+{
+    for (int l = 0; l < LANGUAGE_COUNT; ++l) {
+        std::vector<std::pair<std::string, int>> lines = {
+            {GameText(TEXT_PANEL_TITLE, l), 15}, {Format(TEXT_PANEL_MOVE, l, 64), 15},
+            {GameText(TEXT_PANEL_GAME_OVER, l), 15}, {Format(TEXT_PANEL_MINES, l, 60), 13},
+            {Format(TEXT_PANEL_COUNT, l, 64, GameText(TEXT_PANEL_HUMAN, l)), 11},
+            {Format(TEXT_PANEL_COUNT, l, 64, GameText(TEXT_PANEL_CPU, l)), 11},
+            {Format(TEXT_PANEL_TURN, l, 0, GameText(TEXT_BLACK, l)), 15},
+            {Format(TEXT_PANEL_TURN, l, 0, GameText(TEXT_WHITE, l)), 15}};
+        for (int level = 0; level < 5; ++level)
+            lines.push_back({Format(TEXT_PANEL_LEVEL, l, 0, LevelName(level, l)), 15});
+        for (const auto& [text, room] : lines)
+            EXPECT_LE(Cells(text), room) << LanguageCodes[l] << ": " << text;
+    }
+    EXPECT_EQ(Cells("<騎士級>"), 8);
+    EXPECT_EQ(Cells("Сила: Рыцарь"), 12);
+    EXPECT_EQ(Cells("15: 컴퓨터"), 10);
+}
+
+TEST(TextTable, TheJapaneseMenuIsTheDesignsWithTheLanguagesAtTheEndOfTheOptions)
 {
     struct Item {
         int level;
         const char* text;
         unsigned command;
     };
-    const Item before[] = {
-        {0, "ﾌｧｲﾙ(&F)", 0},     {1, "最初から(&G)", 110},  {1, "", 0},
-        {1, "終了(&X)", 120},     {0, "ｵﾌﾟｼｮﾝ(&O)", 0},      {1, "ゲーム設定...", 130},
-        {1, "効果音", 140},       {1, "パス確認", 135},      {1, "着手可能点表示", 160},
-        {1, "", 0},               {1, "English", CMD_LANGUAGE}, {0, "情報(&I)", 0},
-        {1, "Kolvaneについて", 150},
+    const Item japanese[] = {
+        {0, "ﾌｧｲﾙ(&F)", 0},    {1, "最初から(&G)", 110}, {1, "", 0},
+        {1, "終了(&X)", 120},    {0, "ｵﾌﾟｼｮﾝ(&O)", 0},     {1, "ゲーム設定...", 130},
+        {1, "効果音", 140},      {1, "パス確認", 135},     {1, "着手可能点表示", 160},
+        {1, "", 0},              {1, "言語(&L)", 0},
+        {2, "日本語", 170},      {2, "English", 171},      {2, "简体中文", 172},
+        {2, "繁體中文", 173},    {2, "한국어", 174},       {2, "Deutsch", 175},
+        {2, "Français", 176},    {2, "Español", 177},      {2, "Português (Brasil)", 178},
+        {2, "Русский", 179},     {0, "情報(&I)", 0},       {1, "Kolvaneについて", 150},
     };
-    const MenuItemTemplate* japanese = FindMenuResource("KV_MENU", LANGUAGE_JAPANESE);
-    const MenuItemTemplate* english = FindMenuResource("KV_MENU", LANGUAGE_ENGLISH);
-    const int count = static_cast<int>(sizeof before / sizeof before[0]);
-    for (int i = 0; i < count; ++i) {
-        EXPECT_EQ(japanese[i].level, before[i].level) << i;
-        EXPECT_STREQ(japanese[i].text, before[i].text) << i;
-        EXPECT_EQ(japanese[i].command, before[i].command) << i;
-        // The English menu: the same items, each with a text of its own.
-        EXPECT_EQ(english[i].level, japanese[i].level) << i;
-        EXPECT_EQ(english[i].command, japanese[i].command) << i;
-        EXPECT_EQ(english[i].text[0] == 0, japanese[i].text[0] == 0) << i;
+    const int count = static_cast<int>(sizeof japanese / sizeof japanese[0]);
+    for (int l = 0; l < LANGUAGE_COUNT; ++l) {
+        const MenuItemTemplate* menu = FindMenuResource("KV_MENU", l);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(menu[i].level, japanese[i].level) << i;
+            EXPECT_EQ(menu[i].command, japanese[i].command) << i;
+            if (l == LANGUAGE_JAPANESE || japanese[i].level == 2)
+                EXPECT_STREQ(menu[i].text, japanese[i].text) << l << " " << i;
+            else
+                EXPECT_EQ(menu[i].text[0] == 0, japanese[i].text[0] == 0) << l << " " << i;
+        }
+        EXPECT_EQ(menu[count].text, nullptr);
     }
-    EXPECT_EQ(japanese[count].text, nullptr);
-    EXPECT_EQ(english[count].text, nullptr);
-    EXPECT_STREQ(english[10].text, "日本語");
+    EXPECT_STREQ(FindMenuResource("KV_MENU", LANGUAGE_ENGLISH)[21].text, "&Help");
     EXPECT_EQ(FindMenuResource("OTHER"), nullptr);
 }
 
-TEST(TextTable, BothLanguagesOfADialogHaveTheSameControlsInTheSamePlaces)
+// Every title and item of the other languages' menus has an access letter of
+// its own in its drop-down; the languages' names, the same in every menu,
+// have none.
+TEST(TextTable, EveryMenuItemOutsideJapaneseHasAnAccessLetterOfItsOwn)
+{
+    for (int l = LANGUAGE_ENGLISH; l < LANGUAGE_COUNT; ++l) {
+        std::vector<std::string> titles, items;
+        for (const MenuItemTemplate* item = FindMenuResource("KV_MENU", l); item->text; ++item) {
+            if (item->level == 2 || !item->text[0]) continue;
+            const std::string letter = AccessLetter(item->text);
+            EXPECT_NE(letter, "") << item->text;
+            std::vector<std::string>& seen = item->level == 0 ? titles : items;
+            if (item->level == 0) items.clear();
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), letter), 0) << LanguageCodes[l] << " " << item->text;
+            seen.push_back(letter);
+        }
+    }
+}
+
+namespace {
+
+struct Box {
+    int left, top, right, bottom;
+};
+
+Box Place(const DialogControlTemplate& c)
+{
+    // A combo box's height holds its dropped-down list; closed it is one line.
+    return {c.x, c.y, c.x + c.width, c.y + (c.controlClass == DLG_COMBOBOX ? 13 : c.height)};
+}
+
+} // namespace
+
+// Each language lays its dialogs out for its own words: the same controls, each
+// inside the dialog and none over another; a label's access letter leads to
+// the control after it, never to another label.
+TEST(TextTable, EveryLanguagesDialogsHoldTheSameControlsApart)
 {
     for (const char* name : {"#500", "ABOUTDLG"}) {
         const DialogTemplate* japanese = FindDialogResource(name, LANGUAGE_JAPANESE);
-        const DialogTemplate* english = FindDialogResource(name, LANGUAGE_ENGLISH);
-        ASSERT_TRUE(japanese && english) << name;
-        EXPECT_STRNE(english->title, japanese->title) << name;
-        EXPECT_EQ(english->style, japanese->style);
-        EXPECT_STREQ(english->fontFace, japanese->fontFace);
-        ASSERT_EQ(english->controlCount, japanese->controlCount);
-        for (int i = 0; i < japanese->controlCount; ++i) {
-            const DialogControlTemplate& j = japanese->controls[i];
-            const DialogControlTemplate& e = english->controls[i];
-            EXPECT_EQ(std::vector<int>({e.id, e.controlClass, e.x, e.y, e.width, e.height}),
-                      std::vector<int>({j.id, j.controlClass, j.x, j.y, j.width, j.height}))
-                << name << " " << i;
-            EXPECT_EQ(e.style, j.style);
-            EXPECT_EQ(e.text[0] == 0, j.text[0] == 0) << name << " " << i;
+        std::vector<std::pair<int, int>> designIds;
+        for (int i = 0; i < japanese->controlCount; ++i)
+            designIds.push_back({japanese->controls[i].id, japanese->controls[i].controlClass});
+        std::sort(designIds.begin(), designIds.end());
+        for (int l = 0; l < LANGUAGE_COUNT; ++l) {
+            const DialogTemplate* d = FindDialogResource(name, l);
+            ASSERT_TRUE(d) << name;
+            if (l != LANGUAGE_JAPANESE) {
+                EXPECT_STRNE(d->title, japanese->title) << name << " " << l;
+            }
+            EXPECT_EQ(d->style, japanese->style);
+            EXPECT_STREQ(d->fontFace, japanese->fontFace);
+            std::vector<std::pair<int, int>> ids;
+            for (int i = 0; i < d->controlCount; ++i) {
+                const DialogControlTemplate& c = d->controls[i];
+                ids.push_back({c.id, c.controlClass});
+                const Box b = Place(c);
+                EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.right <= d->width && b.bottom <= d->height)
+                    << LanguageCodes[l] << " " << name << " " << c.text;
+                for (int k = 0; k < i; ++k) {
+                    const Box o = Place(d->controls[k]);
+                    EXPECT_FALSE(b.left < o.right && o.left < b.right && b.top < o.bottom && o.top < b.bottom)
+                        << LanguageCodes[l] << " " << c.text << " over " << d->controls[k].text;
+                }
+                if (c.controlClass == DLG_STATIC && !AccessLetter(c.text).empty()) {
+                    ASSERT_LT(i + 1, d->controlCount);
+                    EXPECT_NE(d->controls[i + 1].controlClass, DLG_STATIC) << c.text;
+                }
+            }
+            std::sort(ids.begin(), ids.end());
+            EXPECT_EQ(ids, designIds) << LanguageCodes[l] << " " << name;
         }
     }
     EXPECT_STREQ(FindDialogResource("#500", LANGUAGE_JAPANESE)->title, "ゲーム設定");
@@ -117,7 +257,7 @@ TEST(TextTable, BothLanguagesOfADialogHaveTheSameControlsInTheSamePlaces)
 
 // ---------------------------------------------------------------- the choice
 
-TEST(LanguageChoice, TheSettingWinsWhenItNamesALanguageAndTheSystemOtherwise)
+TEST(LanguageChoice, TheSettingWinsWhenItNamesALanguageThenTheSystemsThenEnglish)
 {
     struct Case {
         const char* setting;
@@ -125,21 +265,35 @@ TEST(LanguageChoice, TheSettingWinsWhenItNamesALanguageAndTheSystemOtherwise)
         int expected;
     };
     const Case cases[] = {
-        {"", "ja-JP", LANGUAGE_JAPANESE},       {"", "ja_JP.UTF-8", LANGUAGE_JAPANESE},
-        {"", "ja", LANGUAGE_JAPANESE},          {"", "ja@cjknarrow", LANGUAGE_JAPANESE},
-        {"", "JA-jp", LANGUAGE_JAPANESE},       {"", "japanese.euc", LANGUAGE_JAPANESE},
-        {"", "de-DE", LANGUAGE_ENGLISH},        {"", "en-GB", LANGUAGE_ENGLISH},
-        {"", "jam", LANGUAGE_ENGLISH},          {"", "j", LANGUAGE_ENGLISH},
-        {"", "C", LANGUAGE_ENGLISH},            {"", "", LANGUAGE_ENGLISH},
-        {"ja", "de-DE", LANGUAGE_JAPANESE},     {"en", "ja-JP", LANGUAGE_ENGLISH},
-        {"EN", "ja-JP", LANGUAGE_ENGLISH},      {"ja", "", LANGUAGE_JAPANESE},
-        {"fr", "ja-JP", LANGUAGE_JAPANESE},     {"fr", "de-DE", LANGUAGE_ENGLISH},
-        {"english", "ja-JP", LANGUAGE_JAPANESE}, {"ja-JP", "de-DE", LANGUAGE_ENGLISH},
-        {"\xE6\x97\xA5", "de-DE", LANGUAGE_ENGLISH},
+        // Each language's own code, and the names systems give it.
+        {"ja", "", LANGUAGE_JAPANESE},           {"", "ja_JP.UTF-8", LANGUAGE_JAPANESE},
+        {"", "japanese.euc", LANGUAGE_JAPANESE}, {"", "ja@cjknarrow", LANGUAGE_JAPANESE},
+        {"en", "ja-JP", LANGUAGE_ENGLISH},       {"", "en-GB", LANGUAGE_ENGLISH},
+        {"zh-CN", "", LANGUAGE_CHINESE_SIMPLIFIED}, {"", "zh_CN.UTF-8", LANGUAGE_CHINESE_SIMPLIFIED},
+        {"", "zh", LANGUAGE_CHINESE_SIMPLIFIED},  {"", "zh-Hans-HK", LANGUAGE_CHINESE_SIMPLIFIED},
+        {"", "zh-SG", LANGUAGE_CHINESE_SIMPLIFIED}, {"zh-TW", "", LANGUAGE_CHINESE_TRADITIONAL},
+        {"", "zh_TW.UTF-8", LANGUAGE_CHINESE_TRADITIONAL}, {"", "zh-HK", LANGUAGE_CHINESE_TRADITIONAL},
+        {"", "zh_MO", LANGUAGE_CHINESE_TRADITIONAL}, {"", "zh-Hant", LANGUAGE_CHINESE_TRADITIONAL},
+        {"ZH-hant-CN", "", LANGUAGE_CHINESE_TRADITIONAL}, {"ko", "", LANGUAGE_KOREAN},
+        {"", "ko_KR.UTF-8", LANGUAGE_KOREAN},     {"de", "ja-JP", LANGUAGE_GERMAN},
+        {"", "de_AT@euro", LANGUAGE_GERMAN},      {"", "fr-CA", LANGUAGE_FRENCH},
+        {"fr", "", LANGUAGE_FRENCH},              {"", "es-419", LANGUAGE_SPANISH},
+        {"es", "", LANGUAGE_SPANISH},             {"pt-BR", "", LANGUAGE_PORTUGUESE},
+        {"", "pt_PT.UTF-8", LANGUAGE_PORTUGUESE}, {"", "pt", LANGUAGE_PORTUGUESE},
+        {"pt_br", "", LANGUAGE_PORTUGUESE},       {"ru", "", LANGUAGE_RUSSIAN},
+        {"", "ru_RU.KOI8-R", LANGUAGE_RUSSIAN},
+        // Anything else: the system's, then English.
+        {"", "it-IT", LANGUAGE_ENGLISH},          {"", "jam", LANGUAGE_ENGLISH},
+        {"", "j", LANGUAGE_ENGLISH},              {"", "C", LANGUAGE_ENGLISH},
+        {"", "", LANGUAGE_ENGLISH},               {"it", "ko-KR", LANGUAGE_KOREAN},
+        {"english", "ja-JP", LANGUAGE_JAPANESE},  {"\xE6\x97\xA5", "de-DE", LANGUAGE_GERMAN},
+        {"-", "", LANGUAGE_ENGLISH},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChooseLanguage(c.setting, c.system), c.expected) << c.setting << " / " << c.system;
     EXPECT_EQ(ChooseLanguage(nullptr, "ja"), LANGUAGE_JAPANESE);
+    // Every code names its own language.
+    for (int l = 0; l < LANGUAGE_COUNT; ++l) EXPECT_EQ(LanguageFromName(LanguageCodes[l]), l);
 }
 
 namespace {
@@ -232,7 +386,9 @@ TEST_F(LanguageTest, TheFileDecidesWhenItNamesALanguageAndTheEnvironmentOtherwis
     const Case cases[] = {
         {none, nullptr, LANGUAGE_ENGLISH},
         {japanese, nullptr, LANGUAGE_JAPANESE},
-        {german, nullptr, LANGUAGE_ENGLISH},
+        {german, nullptr, LANGUAGE_GERMAN},
+        {{nullptr, nullptr, nullptr, "zh_TW.UTF-8"}, nullptr, LANGUAGE_CHINESE_TRADITIONAL},
+        {{nullptr, nullptr, nullptr, "it_IT.UTF-8"}, nullptr, LANGUAGE_ENGLISH},
         {{nullptr, nullptr, nullptr, "ja_JP"}, nullptr, LANGUAGE_JAPANESE},
         {{nullptr, nullptr, nullptr, "ja"}, nullptr, LANGUAGE_JAPANESE},
         {{nullptr, nullptr, nullptr, "jam"}, nullptr, LANGUAGE_ENGLISH},
@@ -242,7 +398,7 @@ TEST_F(LanguageTest, TheFileDecidesWhenItNamesALanguageAndTheEnvironmentOtherwis
         {{"ja:en", nullptr, nullptr, "C.UTF-8"}, nullptr, LANGUAGE_JAPANESE},
         {{"ja:en", nullptr, nullptr, nullptr}, nullptr, LANGUAGE_ENGLISH},
         {{"ja:en", "C", nullptr, "ja_JP.UTF-8"}, nullptr, LANGUAGE_ENGLISH},
-        {{"de:ja", nullptr, nullptr, "ja_JP.UTF-8"}, nullptr, LANGUAGE_ENGLISH},
+        {{"de:ja", nullptr, nullptr, "ja_JP.UTF-8"}, nullptr, LANGUAGE_GERMAN},
         {{":ja", nullptr, nullptr, "en_US.UTF-8"}, nullptr, LANGUAGE_JAPANESE},
         {{"", nullptr, nullptr, "ja_JP.UTF-8"}, nullptr, LANGUAGE_JAPANESE},
         // Then LC_ALL, LC_MESSAGES and LANG; an empty one counts as unset.
@@ -256,10 +412,11 @@ TEST_F(LanguageTest, TheFileDecidesWhenItNamesALanguageAndTheEnvironmentOtherwis
         {japanese, " en ", LANGUAGE_ENGLISH}, // as Windows reads a value: blanks around it go
         {none, "ja", LANGUAGE_JAPANESE},
         {german, "JA", LANGUAGE_JAPANESE},
-        {japanese, "fr", LANGUAGE_JAPANESE},
-        {german, "japanese", LANGUAGE_ENGLISH},
+        {japanese, "fr", LANGUAGE_FRENCH},
+        {japanese, "pt_BR", LANGUAGE_PORTUGUESE},
+        {japanese, "it", LANGUAGE_JAPANESE},
         {japanese, "", LANGUAGE_JAPANESE},
-        {german, "\xE6\x97\xA5", LANGUAGE_ENGLISH},
+        {german, "\xE6\x97\xA5", LANGUAGE_GERMAN},
     };
     for (const Case& c : cases) {
         SetEnvironment(c.environment);
@@ -274,7 +431,7 @@ TEST_F(LanguageTest, TheFileDecidesWhenItNamesALanguageAndTheEnvironmentOtherwis
         EXPECT_EQ(GameLanguage, c.expected) << what;
         // The backend hears of it, with the buttons of boxes in that language.
         EXPECT_EQ(HeadlessLanguage(), LanguageCodes[c.expected]) << what;
-        EXPECT_EQ(HeadlessBoxButtonText(IDCANCEL), c.expected == LANGUAGE_JAPANESE ? "キャンセル" : "Cancel");
+        EXPECT_EQ(HeadlessBoxButtonText(IDCANCEL), GameText(TEXT_BOX_CANCEL, c.expected)) << what;
     }
 }
 #endif
@@ -292,7 +449,7 @@ TEST_F(LanguageTest, TheSwitchChangesEveryTextAtOnceAndRecordsTheChoice)
     WhitePlayer = PLAYER_CPU;
     PlatformCheckMenuItem(MainWindow, CMD_SOUND, 1);
 
-    Command(CMD_LANGUAGE);
+    Command(CMD_LANGUAGE + LANGUAGE_ENGLISH);
     EXPECT_EQ(GameLanguage, LANGUAGE_ENGLISH);
     // The file is written when the game ends, the language after the others.
     EXPECT_EQ(ReadIni(), "[KOLVANE]\nMINE=30\n");
@@ -302,7 +459,7 @@ TEST_F(LanguageTest, TheSwitchChangesEveryTextAtOnceAndRecordsTheChoice)
     // The menu, with the check marks set again; the panel, redrawn at once.
     EXPECT_EQ(MenuTexts(HeadlessMenu()), MenuTexts(FindMenuResource("KV_MENU", LANGUAGE_ENGLISH)));
     EXPECT_EQ(PlatformIsMenuItemChecked(MainWindow, CMD_SOUND), SoundEnabled != 0);
-    EXPECT_EQ(PanelTexts(), (std::vector<std::string>{"★★Kolvane★★", "<Knight level>", " 2: You",
+    EXPECT_EQ(PanelTexts(), (std::vector<std::string>{"★★Kolvane★★", "Level: Knight", " 2: Human",
                                                       " 2: CPU", "Mines left 30"}));
     EXPECT_EQ(HeadlessLanguage(), "en");
 
@@ -313,7 +470,7 @@ TEST_F(LanguageTest, TheSwitchChangesEveryTextAtOnceAndRecordsTheChoice)
         HeadlessClickDialogButton(d, IDCANCEL);
     });
     Command(CMD_SETTINGS);
-    EXPECT_EQ(title, "Settings");
+    EXPECT_EQ(title, "Game settings");
     StartIn({"--------", "--------", "--------", "---XO---", "---OX---", "--------", "--------",
              "--------"},
             SQ_BLACK, 3);
@@ -325,13 +482,40 @@ TEST_F(LanguageTest, TheSwitchChangesEveryTextAtOnceAndRecordsTheChoice)
     EXPECT_STREQ(ColourName(SQ_WHITE), "White");
 
     // And back: the key holds the new choice, in its place.
-    Command(CMD_LANGUAGE);
+    Command(CMD_LANGUAGE + LANGUAGE_JAPANESE);
     EXPECT_EQ(GameLanguage, LANGUAGE_JAPANESE);
     SaveSettings();
     EXPECT_EQ(ReadIni(), "[KOLVANE]\nMINE=30\nWINDOWSIZE=0,0,640,440\nLEVEL=2\nBLACK=2\nWHITE=1\n"
                          "SOUND=1\nPASS=1\nPUTABLE=0\nLANGUAGE=ja\n");
     EXPECT_EQ(MenuTexts(HeadlessMenu()), MenuTexts(FindMenuResource("KV_MENU", LANGUAGE_JAPANESE)));
     EXPECT_EQ(PanelTexts()[0], "次は 3 手目");
+}
+
+// Each item of the language menu: the game in that language, its item alone
+// checked, the choice saved under the language's code.
+TEST_F(LanguageTest, EveryLanguageOfTheMenuTakesOverAndIsSaved)
+{
+    WriteIni("[KOLVANE]\nMINE=30\n");
+    Load();
+    for (int l = 0; l < LANGUAGE_COUNT; ++l) {
+        Command(CMD_LANGUAGE + static_cast<unsigned>(l));
+        EXPECT_EQ(GameLanguage, l);
+        EXPECT_EQ(HeadlessLanguage(), LanguageCodes[l]);
+        EXPECT_EQ(MenuTexts(HeadlessMenu()), MenuTexts(FindMenuResource("KV_MENU", l)));
+        // As when the options menu opens.
+        UpdateMenuChecks();
+        for (int other = 0; other < LANGUAGE_COUNT; ++other)
+            EXPECT_EQ(PlatformIsMenuItemChecked(MainWindow, CMD_LANGUAGE + static_cast<unsigned>(other)),
+                      other == l)
+                << LanguageCodes[l] << " " << LanguageCodes[other];
+        EXPECT_EQ(PanelTexts().back(), Format(TEXT_PANEL_MINES, l, 30));
+        SaveSettings();
+        EXPECT_NE(ReadIni().find(std::string("\nLANGUAGE=") + LanguageCodes[l] + "\n"), std::string::npos);
+        // What it saved is what the next start reads.
+        GameLanguage = -1;
+        Load();
+        EXPECT_EQ(GameLanguage, l);
+    }
 }
 
 TEST_F(LanguageTest, AFileWithoutTheKeyKeepsItsKeysAndOrderWhenThePlayerNeverSwitches)

@@ -52,7 +52,7 @@ int main(int argc, char** argv)
         "// written by kolvane-pagetexts from the game's table of texts.\n"
         "(function (page) {\n  'use strict';\n\n  page.TEXTS = {\n";
     for (int language = 0; language < LANGUAGE_COUNT; ++language) {
-        script += std::string("    ") + LanguageCodes[language] + ": {\n";
+        script += std::string("    '") + LanguageCodes[language] + "': {\n";
         for (const PageTextEntry& entry : PageTexts)
             script += std::string("      ") + entry.key + ": " +
                       Quoted(GameText(entry.id, language)) + ",\n";
