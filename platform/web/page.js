@@ -200,9 +200,23 @@ var KolvanePage = (function () {
 
   // The page's own words (texts.js, written from the game's table of texts)
   // come in the game's language once the game has chosen it; before, the page
-  // cannot tell, and says them in every language it has.
+  // cannot tell, and says them in the language closest to the browser's first
+  // (as the game would choose it), then in Japanese and English.
   let language = '';
-  function languagesToSay() { return language ? [language] : page.LANGUAGES; }
+  function browserLanguage() {
+    const first = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    const parts = String(first).toLowerCase().split(/[-_]/);
+    const has = function (part) { return parts.indexOf(part) > 0; };
+    if (parts[0] === 'zh')
+      return !has('hans') && (has('hant') || has('tw') || has('hk') || has('mo')) ? 'zh-TW' : 'zh-CN';
+    if (parts[0] === 'pt') return 'pt-BR';
+    return page.LANGUAGES.indexOf(parts[0]) >= 0 ? parts[0] : 'en';
+  }
+  function languagesToSay() {
+    if (language) return [language];
+    const closest = browserLanguage();
+    return (closest === 'ja' || closest === 'en' ? [] : [closest]).concat(['ja', 'en']);
+  }
   function words(key) {
     return languagesToSay().map(function (l) { return page.TEXTS[l][key]; });
   }

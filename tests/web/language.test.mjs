@@ -1,7 +1,8 @@
-// The page in the player's language: English for a German browser, Japanese
-// for a Japanese one; the item at the end of the options menu switches every
-// text at once, and the choice is kept across a reload. Every dialog and box
-// shows each of its texts whole, in both languages.
+// The page in the player's language: German for a German browser, Japanese
+// for a Japanese one, English for one the game does not speak; the language
+// menu at the end of the options menu switches every text at once, and the
+// choice is kept across a reload. Every dialog and box shows each of its
+// texts whole.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -25,10 +26,16 @@ const JAPANESE = {
   ended: ['Kolvane for Windows 95 は終了しました。', 'もう一度'],
 };
 const ENGLISH = {
-  panel: ['★★Kolvane★★', '<Knight level>', ' 2: You', ' 2: CPU', 'Mines left 30'],
-  menu: ['File', 'Options', 'Info'],
+  panel: ['★★Kolvane★★', 'Level: Knight', ' 2: Human', ' 2: CPU', 'Mines left 30'],
+  menu: ['File', 'Options', 'Help'],
   lang: 'en',
   ended: ['Kolvane for Windows 95 has ended.', 'Play again'],
+};
+const GERMAN = {
+  panel: ['★★Kolvane★★', 'Stufe: Ritter', ' 2: Mensch', ' 2: CPU', 'Restminen: 30'],
+  menu: ['Datei', 'Optionen', 'Hilfe'],
+  lang: 'de',
+  ended: ['Kolvane for Windows 95 wurde beendet.', 'Erneut spielen'],
 };
 
 async function assertSpeaks(page, expected) {
@@ -38,9 +45,9 @@ async function assertSpeaks(page, expected) {
   assert.equal(await page.evaluate(() => document.documentElement.lang), expected.lang);
 }
 
-test('a German browser gets the game in English, a Japanese one in Japanese', async () => {
-  for (const [languages, expected] of [[['de-DE', 'de', 'en'], ENGLISH], [['ja-JP', 'ja'], JAPANESE],
-    [['ja'], JAPANESE], [['en-US'], ENGLISH]]) {
+test('a German browser gets the game in German, a Japanese one in Japanese, an Italian one in English', async () => {
+  for (const [languages, expected] of [[['de-DE', 'de', 'en'], GERMAN], [['ja-JP', 'ja'], JAPANESE],
+    [['it-IT', 'it'], ENGLISH], [['en-US'], ENGLISH]]) {
     const page = await newPage(browser, { languages });
     await openGame(browser, server.url, { page });
     await assertSpeaks(page, expected);
@@ -66,11 +73,17 @@ test('the switch in the options menu turns every text at once, and a reload keep
   const page = await newPage(browser, { languages: ['ja-JP', 'ja'] });
   await openGame(browser, server.url, { page, query: '?tick=2' });
   await assertSpeaks(page, JAPANESE);
-  // The last item of the options menu, after a separator, names English in English.
+  // The last item of the options menu, after a separator, opens the languages,
+  // each in its own name, the current one checked.
   await page.click('.kv-menu-title:nth-child(2)');
   assert.deepEqual(await page.$$eval('.kv-dropdown > *', items => items.slice(-2).map(i => i.className + ' ' + i.textContent)),
-    ['kv-separator ', 'kv-item English']);
-  await page.click('.kv-item[data-command="170"]');
+    ['kv-separator ', 'kv-item kv-submenu 言語(L)']);
+  await page.click('.kv-item.kv-submenu');
+  assert.deepEqual(await page.$$eval('.kv-dropdown:last-child .kv-item', items => items.map(i => i.textContent)),
+    ['日本語', 'English', '简体中文', '繁體中文', '한국어', 'Deutsch', 'Français', 'Español', 'Português (Brasil)', 'Русский']);
+  await waitFor(page, () => kolvaneState().menu.checked.includes(170));
+  assert.deepEqual((await state(page)).menu.checked.filter(c => c >= 170), [170]);
+  await page.click('.kv-item[data-command="171"]');
   await assertSpeaks(page, ENGLISH);
   // Kept with the other settings when the page closes.
   assert.doesNotMatch(await stored(page) || '', /LANGUAGE/);
@@ -138,7 +151,7 @@ function textsCutOff(page) {
 }
 
 test('every dialog and box shows its texts whole in both languages', async () => {
-  for (const [languages, expected] of [[['ja-JP'], JAPANESE], [['de-DE'], ENGLISH]]) {
+  for (const [languages, expected] of [[['ja-JP'], JAPANESE], [['en-GB'], ENGLISH], [['de-DE'], GERMAN]]) {
     const page = await newPage(browser, { languages });
     await openGame(browser, server.url, { page, query: '?tick=2' });
     await assertSpeaks(page, expected);
@@ -155,7 +168,7 @@ test('every dialog and box shows its texts whole in both languages', async () =>
     await page.mouse.click(5, 300); // a click on the picture starts a game
     await waitFor(page, (title) => !kolvaneState().texts.includes(title), expected.panel[0]);
     await clickSquare(page, 4, 3); // no mine there at tick 2
-    await waitFor(page, () => kolvaneState().texts.some(t => /[2-9]/.test(t) && /手目|Move/.test(t)));
+    await waitFor(page, () => kolvaneState().texts.some(t => /[2-9]/.test(t) && /手目|Move|Zug/.test(t)));
     await chooseMenu(page, 0, 110);
     await waitFor(page, () => kolvaneState().box !== null);
     seen.push([(await state(page)).box.caption, await textsCutOff(page)]);

@@ -434,14 +434,13 @@ export async function pressBoxButton(page, label, tap = false) {
   throw new Error('no box button ' + label);
 }
 
+// The item of a command in a drop-down, or in a submenu of it (a language).
 export async function chooseMenu(page, titleIndex, command, tap = false) {
   const title = '.kv-menu-title:nth-child(' + (titleIndex + 1) + ')';
   const item = '.kv-item[data-command="' + command + '"]';
-  if (tap) {
-    await page.tap(title);
-    await page.tap(item);
-  } else {
-    await page.click(title);
-    await page.click(item);
-  }
+  const press = selector => (tap ? page.tap(selector) : page.click(selector));
+  await press(title);
+  // Not in the drop-down itself: behind its submenu item.
+  if (await page.$(item) === null) await press('.kv-item.kv-submenu');
+  await press(item);
 }

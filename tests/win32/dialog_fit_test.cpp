@@ -1,4 +1,4 @@
-// Every dialog and box of the game on the Win32 backend, in both languages,
+// Every dialog and box of the game on the Win32 backend, in every language,
 // shows each of its texts whole: at the templates' dialog coordinates, each
 // control's text measured in the control's own font against the room the
 // control gives it. A thread timer inspects each dialog or box as it comes up
@@ -166,10 +166,13 @@ TEST_P(DialogFit, EveryTextIsShownWhole)
     std::printf("buttons: %s\n", Join(inspection.buttons).c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, DialogFit,
-                         ::testing::Values(int(LANGUAGE_JAPANESE), int(LANGUAGE_ENGLISH)),
+INSTANTIATE_TEST_SUITE_P(Languages, DialogFit, ::testing::Range(0, int(LANGUAGE_COUNT)),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == LANGUAGE_ENGLISH ? "English" : "Japanese");
+                             // "zh-CN" as a test name: zh_CN.
+                             std::string name = LanguageCodes[info.param];
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
                          });
 
 } // namespace
