@@ -175,12 +175,23 @@
     dropdown.style.left = Math.round(r.right - 3) + 'px';
     dropdown.style.top = Math.round(r.top - 3) + 'px';
     document.body.appendChild(dropdown);
-    // Beside its item, on the page: to the left where the right has no room.
+    // Beside its item on the page, to the right or else to the left; on a
+    // screen too narrow for either, below it. Never over the item, which a
+    // finger may still be on.
     const d = dropdown.getBoundingClientRect();
     const room = document.documentElement.clientWidth;
-    if (d.right > room) dropdown.style.left = Math.max(0, Math.round(Math.min(r.left + 3 - d.width, room - d.width))) + 'px';
+    let top = r.top - 3;
+    if (d.right > room) {
+      if (r.left + 3 - d.width >= 0) {
+        dropdown.style.left = Math.round(r.left + 3 - d.width) + 'px';
+      } else {
+        dropdown.style.left = Math.max(0, Math.round(Math.min(r.left, room - d.width))) + 'px';
+        top = r.bottom;
+      }
+    }
     const height = document.documentElement.clientHeight;
-    if (d.bottom > height) dropdown.style.top = Math.max(0, Math.round(height - d.height)) + 'px';
+    if (top + d.height > height) top = Math.max(top === r.bottom ? r.bottom : 0, height - d.height);
+    dropdown.style.top = Math.round(top) + 'px';
     setSubHot(byKeyboard ? 0 : -1);
   }
 

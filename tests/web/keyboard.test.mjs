@@ -100,7 +100,7 @@ test('the menu by keyboard: Alt with access letters, F10 and the arrows, Escape'
   let menu = (await state(page)).menu;
   assert.equal(menu.open, 1, 'ｵﾌﾟｼｮﾝ(&O) is open');
   assert.equal(menu.hot, 130, 'its first item is highlighted');
-  assert.deepEqual(menu.checked.sort(), [135, 140], 'the switches as loaded: sound and pass notice on');
+  assert.deepEqual(menu.checked.sort(), [135, 140, 170], 'the switches as loaded: sound and pass notice on; the language');
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowDown');
@@ -116,7 +116,7 @@ test('the menu by keyboard: Alt with access letters, F10 and the arrows, Escape'
   await page.keyboard.press('ArrowDown');
   menu = (await state(page)).menu;
   assert.equal(menu.open, 1);
-  assert.deepEqual(menu.checked.sort(), [135, 140, 160]);
+  assert.deepEqual(menu.checked.sort(), [135, 140, 160, 170]);
   // Escape closes the drop-down, then leaves the bar; keys reach the game again.
   await page.keyboard.press('Escape');
   assert.deepEqual([(await state(page)).menu.open, (await state(page)).menu.bar], [-1, 1]);

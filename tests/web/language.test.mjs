@@ -9,7 +9,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  chooseMenu, clickSquare, launchBrowser, newPage, openGame, SITE, startServer, state, waitFor,
+  chooseMenu, clickSquare, launchBrowser, newPage, openGame, PHONE, SITE, startServer, state, waitFor,
 } from './support.mjs';
 
 let server, browser;
@@ -90,7 +90,7 @@ test('the switch in the options menu turns every text at once, and a reload keep
   // The next dialog and box too.
   await chooseMenu(page, 1, 130);
   await waitFor(page, () => kolvaneState().dialog !== null);
-  assert.equal((await state(page)).dialog.title, 'Settings');
+  assert.equal((await state(page)).dialog.title, 'Game settings');
   await page.keyboard.press('Escape');
   await waitFor(page, () => kolvaneState().dialog === null);
 
@@ -108,6 +108,54 @@ test('the switch in the options menu turns every text at once, and a reload keep
   await assertSpeaks(page, JAPANESE);
   assert.deepEqual(page.problems, []);
   await page.close();
+});
+
+// Each language by the keys (Alt+O, Up to the last item, Right into the
+// languages, Down, Enter) and by a finger on a phone (a tap opens the
+// languages, a tap chooses one).
+test('the language menu by keyboard and by touch', async () => {
+  const page = await newPage(browser, { languages: ['ja-JP', 'ja'] });
+  await openGame(browser, server.url, { page });
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('KeyO');
+  await page.keyboard.up('Alt');
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('ArrowRight');
+  let menu = (await state(page)).menu;
+  assert.equal(menu.submenu, true);
+  assert.equal(menu.hot, 170, 'the first language is highlighted');
+  for (let i = 0; i < 5; ++i) await page.keyboard.press('ArrowDown');
+  assert.equal((await state(page)).menu.hot, 175);
+  // Left leaves the languages for the options again, Right goes back in.
+  await page.keyboard.press('ArrowLeft');
+  assert.equal((await state(page)).menu.submenu, false);
+  await page.keyboard.press('ArrowRight');
+  for (let i = 0; i < 5; ++i) await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await assertSpeaks(page, GERMAN);
+  assert.equal((await state(page)).menu.open, -1);
+  // German access letters: Alt+O, then R for "Sp&rache".
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('KeyO');
+  await page.keyboard.up('Alt');
+  await page.keyboard.press('KeyR');
+  assert.equal((await state(page)).menu.submenu, true);
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('Escape');
+  await page.close();
+
+  const phone = await newPage(browser, { languages: ['de-DE'] });
+  await openGame(browser, server.url, { page: phone, viewport: PHONE });
+  await assertSpeaks(phone, GERMAN);
+  await chooseMenu(phone, 1, 179, true);
+  await waitFor(phone, () => kolvaneState().texts.includes('Мины: 30'));
+  assert.equal(await phone.evaluate(() => document.documentElement.lang), 'ru');
+  // On the page: the languages beside their item, inside the screen.
+  await chooseMenu(phone, 1, 176, true);
+  await waitFor(phone, () => document.documentElement.lang === 'fr');
+  assert.deepEqual(phone.problems, []);
+  await phone.close();
 });
 
 // The texts of the newest dialog or box that its controls cannot show whole.

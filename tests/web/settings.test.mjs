@@ -68,7 +68,7 @@ test('a setting changed in the dialog survives a reload', async () => {
   await reload(page);
   assert.deepEqual(panel(await state(page)), ['★★Kolvane★★', '<国王級>', ' 2石:人間', ' 2石:人間', '残り地雷 12']);
   await page.click('.kv-menu-title:nth-child(2)');
-  assert.deepEqual((await state(page)).menu.checked, [135]);
+  assert.deepEqual((await state(page)).menu.checked, [135, 170]);
   await page.keyboard.press('Escape');
   const text = await stored(page);
   assert.match(text, /^\[KOLVANE\]\r?\n/);
@@ -219,6 +219,6 @@ test('the exit command saves and ends the game; the page offers to start again',
   await Promise.all([page.waitForNavigation(), page.click('#kv-ended .kv-button')]);
   await waitFor(page, () => kolvaneState().shown && kolvaneState().presents > 0);
   await page.click('.kv-menu-title:nth-child(2)');
-  assert.deepEqual((await state(page)).menu.checked.sort(), [135, 140, 160]);
+  assert.deepEqual((await state(page)).menu.checked.sort(), [135, 140, 160, 170]);
   assert.deepEqual(page.problems, []);
 });
