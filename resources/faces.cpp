@@ -43,8 +43,12 @@ std::vector<std::string> LanguageTexts(int language)
 {
     std::vector<std::string> texts;
     for (int id = 0; id < TEXT_COUNT; ++id) AddText(texts, GameText(static_cast<TextId>(id), language));
+    // The language menu names each language in that language: each name goes
+    // with its own language's texts, drawn in its face wherever it shows.
     if (const MenuItemTemplate* item = FindMenuResource("KV_MENU", language))
-        for (; item->text; ++item) AddText(texts, item->text);
+        for (; item->text; ++item)
+            if (item->level < 2) AddText(texts, item->text);
+    if (language >= 0 && language < LANGUAGE_COUNT) AddText(texts, LanguageNames[language]);
     for (const char* name : {"#500", "ABOUTDLG"}) {
         const DialogTemplate* dialog = FindDialogResource(name, language);
         if (!dialog) continue;

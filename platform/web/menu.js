@@ -98,6 +98,10 @@
     element.setAttribute('role', 'menuitem');
     element.dataset.command = String(command);
     element.appendChild(label.span);
+    // The language menu names each language in that language.
+    const named = command - 170;
+    if (level === 2 && page.LANGUAGES && named >= 0 && named < page.LANGUAGES.length)
+      element.lang = page.LANGUAGES[named];
     const item = { element, command, access: label.access, sub: null };
     const itemIndex = list.items.length;
     list.items.push(item);

@@ -198,7 +198,9 @@ QStringList TextsCutOff(QWidget* top)
             if (label->text().isEmpty()) continue;
             const QRect room = label->contentsRect();
             const int flags = (label->wordWrap() ? Qt::TextWordWrap : 0) | int(label->alignment());
-            const QRect needed = metrics.boundingRect(room, flags, label->text());
+            // A label with a buddy shows its access letter underlined, without the "&".
+            const QString shown = label->buddy() ? QString(label->text()).remove('&') : label->text();
+            const QRect needed = metrics.boundingRect(room, flags, shown);
             check(label->text(), needed.width(), room.width());
             check(label->text() + " (height)", needed.height(), room.height());
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {

@@ -230,7 +230,7 @@ TEST(TextTable, EveryLanguagesDialogsHoldTheSameControlsApart)
                 EXPECT_STRNE(d->title, japanese->title) << name << " " << l;
             }
             EXPECT_EQ(d->style, japanese->style);
-            EXPECT_STREQ(d->fontFace, japanese->fontFace);
+            EXPECT_STREQ(d->fontFace, TextFace(l));
             std::vector<std::pair<int, int>> ids;
             for (int i = 0; i < d->controlCount; ++i) {
                 const DialogControlTemplate& c = d->controls[i];
