@@ -61,7 +61,7 @@ FRAME_LEGAL_BLACK = (128, 0, 0)
 SQ_EMPTY, SQ_BLACK, SQ_WHITE = 0, 1, 2
 
 # The users' locales: Japanese, and German for a user the game speaks English to.
-LOCALES = {"ja": "ja_JP.UTF-8", "de": "de_DE.UTF-8"}
+LOCALES = {"ja": "ja_JP.UTF-8", "de": "de_DE.UTF-8", "it": "it_IT.UTF-8"}
 
 
 def env_path(name):
@@ -665,18 +665,18 @@ def close_dialog(game, title, key="Escape"):
 
 
 def scenario_english(display):
-    """A German user: the game comes up in English (the panel, the settings
-    dialog, the about box), and the file stays without a language. The item
-    at the end of the options menu turns every text to Japanese at once; the
-    end of the game saves LANGUAGE=ja, which the next run keeps for the same
-    user."""
+    """An Italian user: the game comes up in English (the panel, the settings
+    dialog, the about box), and the file stays without a language. The
+    language menu at the end of the options menu turns every text to Japanese
+    at once; the end of the game saves LANGUAGE=ja, which the next run keeps
+    for the same user."""
     fresh_settings()
-    game = Game(display, language="de")
+    game = Game(display, language="it")
     try:
         no_game_outside_text_matches(game, "no-game-en")
         game.keys("alt+o", "Return")  # the first item: Settings...
-        close_dialog(game, "Settings")
-        game.keys("alt+i", "Return")
+        close_dialog(game, "Game settings")
+        game.keys("alt+h", "Return")
         close_dialog(game, "About Kolvane", "Return")
         game.keys("alt+f", "x")
         check(game.wait_exit() == 0, "exit status")
@@ -684,10 +684,11 @@ def scenario_english(display):
     finally:
         game.close()
 
-    game = Game(display, language="de")
+    game = Game(display, language="it")
     try:
         no_game_outside_text_matches(game, "no-game-en")
-        game.keys("alt+o", "Up", "Return")  # the last item: 日本語
+        # The last item opens the languages; the first of them: 日本語.
+        game.keys("alt+o", "Up", "Return", "Return")
         no_game_outside_text_matches(game, "no-game")
         game.keys("alt+o", "Return")
         close_dialog(game, "ゲーム設定")
@@ -918,7 +919,9 @@ def registry_file(dpi=None):
     """Wine's own settings for the tests: windows without a window manager
     drawn whole by Wine, the game's face taken by IPAGothic, the Japanese
     interface face by IPAPGothic, and IPAGothic linked behind Wine's interface
-    font for other languages, so that menus and boxes show Japanese; and the
+    font for other languages, so that menus and boxes show Japanese, and
+    WenQuanYi for the Chinese and Korean faces linked behind the Japanese
+    one; and the
     display's scale in pixels per inch, when given."""
     def multi_string(*values):
         data = "".join(v + "\0" for v in values) + "\0"
@@ -933,6 +936,12 @@ def registry_file(dpi=None):
         r"[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]",
         '"%s"="IPAGothic"' % GAME_FACE,
         '"%s"="IPAPGothic"' % UI_FACE,
+        # The Chinese and Korean faces that Wine links behind the Japanese
+        # interface face, as Windows does: menus in those languages under a
+        # Japanese interface.
+        '"SimSun"="WenQuanYi Micro Hei"',
+        '"PMingLiU"="WenQuanYi Micro Hei"',
+        '"Gulim"="WenQuanYi Micro Hei"',
         "",
         r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]",
         '"Tahoma"=%s' % multi_string("ipag.ttf,IPAGothic", "wqy-microhei.ttc,WenQuanYi Micro Hei"),
