@@ -45,6 +45,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -606,7 +607,10 @@ void DestroyWindowObjects(PlatformWindow* w, bool later)
 // Alt pressed and released alone selects the menu bar, and then the arrows,
 // Enter, Escape and the access letters work the menus, as on Windows. Qt's
 // menu bar has this built in but turns it on only under styles that ask for
-// it; this one asks, and changes nothing else of the look.
+// it; this one asks. Some styles (Fusion, Qt's own) show a title as selected
+// only while its menu is open, so a bar selected from the keyboard looked
+// untouched: the bar has the keyboard then, and its selected title is drawn
+// as an open one is. The rest of the look is the style's.
 class MenuBarStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -614,6 +618,20 @@ public:
     {
         if (hint == SH_MenuBar_AltKeyNavigation) return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item && widget && widget->hasFocus() &&
+            (item->state & State_Selected) && !(item->state & State_Sunken)) {
+            QStyleOptionMenuItem selected = *item;
+            selected.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &selected, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 

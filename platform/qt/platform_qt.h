@@ -73,8 +73,8 @@ void QtEndSession();
 // Around the making of the application object (provided by the session file
 // of the backend): while it starts, Qt's log is held back, and a failure to
 // reach a display ends the program with one line and status 1; once it has
-// started, SIGTERM and SIGHUP close the window, the session's end and the loss
-// of the display save the settings.
+// started, SIGTERM, SIGHUP and SIGINT close the window, the session's end
+// and the loss of the display save the settings.
 void QtWatchStartup();
 void QtStartupDone();
 

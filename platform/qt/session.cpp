@@ -1,8 +1,8 @@
 // How the game ends on the Linux desktop when it is not closed from its own
 // window, and when it cannot start at all.
 //
-// - SIGTERM and SIGHUP close the window as its close box does, so the
-//   settings are saved as at any exit. The handler only writes the signal's
+// - SIGTERM, SIGHUP and SIGINT (Ctrl+C in a terminal) close the window as
+//   its close box does, so the settings are saved as at any exit. The handler only writes the signal's
 //   number into a pipe; the event loop reads it (a socket notifier) and does
 //   the rest, never the handler itself.
 // - The session manager's request to commit data at logout asks and tells the
@@ -157,6 +157,13 @@ void CatchSignals()
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+    // Ctrl+C in the terminal the game was started from. A shell that starts
+    // a program in the background without job control has it ignore the
+    // interrupt, so that Ctrl+C meant for another program spares it: then
+    // it stays ignored.
+    struct sigaction interrupt {};
+    if (sigaction(SIGINT, nullptr, &interrupt) == 0 && interrupt.sa_handler != SIG_IGN)
+        sigaction(SIGINT, &action, nullptr);
 }
 
 } // namespace

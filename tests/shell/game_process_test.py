@@ -200,9 +200,16 @@ class Game:
 # ---------------------------------------------------------------- scenarios
 
 def scenario_signal(name, with_box=False):
-    """SIGTERM or SIGHUP closes the game as its close box does: the settings of
-    the run are saved, also while a box is open."""
-    number = {"TERM": signal.SIGTERM, "HUP": signal.SIGHUP}[name]
+    """SIGTERM, SIGHUP or SIGINT (Ctrl+C in the terminal) closes the game as
+    its close box does: the settings of the run are saved, also while a box is
+    open."""
+    number = {"TERM": signal.SIGTERM, "HUP": signal.SIGHUP, "INT": signal.SIGINT}[name]
+    if number == signal.SIGINT:
+        # The game is the terminal's foreground program, which takes Ctrl+C,
+        # even where this test runs with the interrupt ignored (started in the
+        # background): a signal this process catches is the default one in
+        # the programs it starts.
+        signal.signal(signal.SIGINT, signal.default_int_handler)
     with Display() as display:
         # Two human players: a computer's move would put the pointer on its
         # square, perhaps over an open menu, in the middle of the keys.
@@ -291,6 +298,7 @@ def scenario_end(way):
 SCENARIOS = {
     "sigterm": lambda: scenario_signal("TERM"),
     "sighup": lambda: scenario_signal("HUP"),
+    "sigint": lambda: scenario_signal("INT"),
     "sigterm_with_box": lambda: scenario_signal("TERM", with_box=True),
     "display_lost": scenario_display_lost,
     "no_display": scenario_no_display,

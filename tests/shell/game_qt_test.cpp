@@ -534,9 +534,10 @@ private slots:
         QCOMPARE(Stones(), 4);
     }
 
-    // F10, or Alt pressed and released alone, selects the menu bar: the
-    // arrows and Enter then work the menus; Escape, or the same key again,
-    // gives the keys back to the board. Alt held with another key does not.
+    // F10, or Alt pressed and released alone, selects the menu bar, and the
+    // selected title shows it: the arrows and Enter then work the menus;
+    // Escape, or the same key again, gives the keys back to the board. Alt
+    // held with another key does not.
     void menuBarByKeys_data()
     {
         QTest::addColumn<bool>("f10");
@@ -566,6 +567,14 @@ private slots:
             QTest::keyClick(window, Qt::Key_Right);
             QVERIFY(!(CursorSquare == before));
         };
+        // The pixels of the first two titles, and whether each looks as
+        // it did before anything was selected.
+        auto title = [&](int i) { return bar->grab(bar->actionGeometry(bar->actions().at(i))).toImage(); };
+        const QImage untouched[2] = {title(0), title(1)};
+        auto looksSelected = [&](bool first, bool second) {
+            QCOMPARE(title(0) != untouched[0], first);
+            QCOMPARE(title(1) != untouched[1], second);
+        };
         Choose(CMD_NEW_GAME);
         QTest::keyClick(window, Qt::Key_Right); // the cursor appears at (1, 1)
         QCOMPARE(SoundEnabled, 0);
@@ -573,9 +582,11 @@ private slots:
         select();
         QCOMPARE(bar->activeAction(), bar->actions().at(0));
         QVERIFY(!bar->actions().at(0)->menu()->isVisible());
+        looksSelected(true, false);
         const BoardSquare cursor = CursorSquare;
         QTest::keyClick(window, Qt::Key_Right);
         QCOMPARE(bar->activeAction(), bar->actions().at(1));
+        looksSelected(false, true);
         QCOMPARE(CursorSquare, cursor);
         QTest::keyClick(window, Qt::Key_Down);
         QMenu* options = bar->actions().at(1)->menu();
@@ -592,6 +603,7 @@ private slots:
             if (byEscape) QTest::keyClick(window, Qt::Key_Escape);
             else select();
             boardHasTheKeys();
+            looksSelected(false, false);
         }
 
         // Alt with another key in between is no lone Alt.
