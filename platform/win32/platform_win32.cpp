@@ -498,11 +498,13 @@ struct FoundFaces {
     std::wstring fixed, any;
 };
 
-int CALLBACK NoteCharsetFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM faces)
+int CALLBACK NoteCharsetFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM faces)
 {
     auto* found = reinterpret_cast<FoundFaces*>(faces);
-    // Faces with '@' are the same fonts turned for vertical writing.
-    if (font->lfFaceName[0] == L'@') return 1;
+    // Faces with '@' are the same fonts turned for vertical writing. A
+    // bitmap face (Wine's Japanese "System") has a few sizes only: a scaled
+    // face of any pitch draws the texts better.
+    if (font->lfFaceName[0] == L'@' || (type & RASTER_FONTTYPE)) return 1;
     if (found->any.empty()) found->any = font->lfFaceName;
     if ((font->lfPitchAndFamily & 3) == FIXED_PITCH) {
         found->fixed = font->lfFaceName;
@@ -531,10 +533,55 @@ std::wstring FindInstalledFace(const std::wstring& face)
     return face;
 }
 
+HFONT MakeFont(const std::wstring& face, BYTE charset, int cellHeight, int width)
+{
+    LOGFONTW font{};
+    font.lfHeight = cellHeight;
+    font.lfWidth = width;
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = charset;
+    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    font.lfQuality = NONANTIALIASED_QUALITY;
+    font.lfPitchAndFamily = FIXED_PITCH | FF_DONTCARE;
+    std::wcsncpy(font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    return CreateFontIndirectW(&font);
+}
+
+// The advances of a half-width letter ("0") and of a full-width one ("黒")
+// in a font; 0 for the full-width one when the font lacks it.
+void Advances(HFONT font, int* half, int* full)
+{
+    HDC dc = MeasuringContext();
+    HGDIOBJ previous = SelectObject(dc, font);
+    SIZE size{0, 0};
+    GetTextExtentPoint32W(dc, L"0", 1, &size);
+    *half = static_cast<int>(size.cx);
+    WORD glyph = 0;
+    *full = 0;
+    if (GetGlyphIndicesW(dc, L"\u9ED2", 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 &&
+        glyph != 0xFFFF && GetTextExtentPoint32W(dc, L"\u9ED2", 1, &size))
+        *full = static_cast<int>(size.cx);
+    SelectObject(dc, previous);
+}
+
+// How far a font's advances are from a fixed-pitch cell of that average
+// width: half-width letters that wide, full-width ones twice as wide.
+int CellMisfit(HFONT font, int averageWidth)
+{
+    int half = 0, full = 0;
+    Advances(font, &half, &full);
+    return 4 * std::abs(half - averageWidth) + (full > 0 ? std::abs(full - 2 * averageWidth) : 0);
+}
+
 // The font of the game's texts: a cell height and an average character width,
 // fixed pitch, the character set of the face asked for (Japanese for the
 // game's own). Without anti-aliasing, so that the letters keep the plain
-// colours they are drawn in.
+// colours they are drawn in. A face that is not of fixed pitch (the system
+// may give one when none of the faces the game knows is there), or whose
+// average is not its letters' width, is made as wide as gives its letters
+// the advances of the cell, measured, so that the texts take the room that
+// the fixed-pitch face gives them.
 HFONT GameFont(const char* face, int cellHeight, int averageWidth)
 {
     const std::wstring installed = Win32InstalledFace(face);
@@ -546,17 +593,32 @@ HFONT GameFont(const char* face, int cellHeight, int averageWidth)
         for (auto& [k, font] : fonts) DeleteObject(font);
         fonts.clear();
     }
-    LOGFONTW font{};
-    font.lfHeight = cellHeight;
-    font.lfWidth = averageWidth;
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = charset;
-    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    font.lfQuality = NONANTIALIASED_QUALITY;
-    font.lfPitchAndFamily = FIXED_PITCH | FF_DONTCARE;
-    std::wcsncpy(font.lfFaceName, installed.c_str(), LF_FACESIZE - 1);
-    HFONT made = CreateFontIndirectW(&font);
+    HFONT made = MakeFont(installed, charset, cellHeight, averageWidth);
+    int misfit = made && averageWidth > 0 ? CellMisfit(made, averageWidth) : 0;
+    if (misfit > 0) {
+        // The width that gives "0" its advance, then the best of those
+        // around it; the nearest to it of equals.
+        int half = 0, full = 0;
+        Advances(made, &half, &full);
+        const int base = half > 0 ? std::clamp((averageWidth * averageWidth + half / 2) / half, 1,
+                                               4 * averageWidth)
+                                  : averageWidth;
+        int bestWidth = averageWidth;
+        for (int width = std::max(1, base - 3); width <= base + 3 && misfit > 0; ++width) {
+            HFONT candidate = MakeFont(installed, charset, cellHeight, width);
+            if (!candidate) continue;
+            const int score = CellMisfit(candidate, averageWidth);
+            if (score < misfit ||
+                (score == misfit && std::abs(width - base) < std::abs(bestWidth - base))) {
+                DeleteObject(made);
+                made = candidate;
+                misfit = score;
+                bestWidth = width;
+            } else {
+                DeleteObject(candidate);
+            }
+        }
+    }
     if (made) fonts.emplace(key, made);
     return made;
 }

@@ -3,6 +3,8 @@
 
     wine_game_test.py prepare [DPI]        makes the build's Wine prefix ready for the game
                                            (at a display scale of DPI pixels per inch)
+    wine_game_test.py prepare proportional the same without a Japanese face of fixed pitch
+                                           (FONTCONFIG_FILE names a file for Wine's fontconfig)
     wine_game_test.py display COMMAND...   runs COMMAND on an X display of its own (2560 x 1600)
     wine_game_test.py SCENARIO             plays one of the scenarios at the end of this file
 
@@ -915,6 +917,30 @@ SCENARIO_DESKTOPS = {"scaled_display": LARGE_DESKTOP}
 
 # ---------------------------------------------------------------- the prefix
 
+def proportional_registry_file():
+    """A Windows without the game's face or any other Japanese face of fixed
+    pitch: IPAPGothic, proportional, is the one Japanese face, for the
+    interface as for the game."""
+    def multi_string(*values):
+        data = "".join(v + "\0" for v in values) + "\0"
+        raw = data.encode("utf-16-le")
+        return "hex(7):" + ",".join("%02x" % b for b in raw)
+    return "\r\n".join([
+        "Windows Registry Editor Version 5.00",
+        "",
+        r"[HKEY_CURRENT_USER\Software\Wine\X11 Driver]",
+        '"Managed"="N"',
+        "",
+        r"[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]",
+        '"%s"="IPAPGothic"' % UI_FACE,
+        "",
+        r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]",
+        '"Tahoma"=%s' % multi_string("ipagp.ttf,IPAPGothic"),
+        '"MS Shell Dlg"=%s' % multi_string("ipagp.ttf,IPAPGothic"),
+        "",
+    ])
+
+
 def registry_file(dpi=None):
     """Wine's own settings for the tests: windows without a window manager
     drawn whole by Wine, the game's face taken by IPAGothic, the Japanese
@@ -964,17 +990,25 @@ def copy_wine_fonts(fonts):
             shutil.copyfile(os.path.join(folder, name), os.path.join(fonts, name))
 
 
-def prepare(dpi=None):
+def prepare(dpi=None, proportional=False):
     prefix = env_path("KOLVANE_WINE_PREFIX")
     wine_run = env_path("KOLVANE_WINE_RUN")
-    path = os.path.join(os.getcwd(), "kolvane-tests-%s.reg" % (dpi or "standard"))
+    if proportional:
+        # Wine takes the Unix side's fonts from fontconfig: none at all here,
+        # only those in the prefix.
+        config = env_path("FONTCONFIG_FILE")
+        with open(config, "w") as f:
+            f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n'
+                    "<fontconfig></fontconfig>\n")
+    name = "proportional" if proportional else dpi or "standard"
+    path = os.path.join(os.getcwd(), "kolvane-tests-%s.reg" % name)
     with open(path, "w", encoding="utf-16") as f:  # with its byte-order mark, as regedit wants
-        f.write(registry_file(dpi))
+        f.write(proportional_registry_file() if proportional else registry_file(dpi))
     # The prefix is made on the first run of anything in it.
     subprocess.run([wine_run, "regedit", "/S", path], check=True)
     fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
     os.makedirs(fonts, exist_ok=True)
-    for font in (FONT, UI_FONT, CJK_FONT):
+    for font in (UI_FONT,) if proportional else (FONT, UI_FONT, CJK_FONT):
         shutil.copyfile(font, os.path.join(fonts, os.path.basename(font)))
     copy_wine_fonts(fonts)
     os.makedirs(locale_folder(), exist_ok=True)
@@ -994,6 +1028,8 @@ def main(argv):
         return prepare()
     if len(argv) == 3 and argv[1] == "prepare" and argv[2].isdigit():
         return prepare(int(argv[2]))
+    if len(argv) == 3 and argv[1] == "prepare" and argv[2] == "proportional":
+        return prepare(proportional=True)
     if len(argv) >= 3 and argv[1] == "display":
         with Display(LARGE_DESKTOP) as display:
             return subprocess.run(argv[2:], env=display.env()).returncode
