@@ -198,11 +198,20 @@ function textsCutOff(page) {
   });
 }
 
-test('every dialog and box shows its texts whole in both languages', async () => {
-  for (const [languages, expected] of [[['ja-JP'], JAPANESE], [['en-GB'], ENGLISH], [['de-DE'], GERMAN]]) {
+// Each language as a browser names it, with the panel's first line once a
+// move has been made.
+const EVERY_LANGUAGE = [
+  [['ja-JP'], 'ja', '次は 2 手目'], [['en-GB'], 'en', 'Move 2'], [['zh-CN'], 'zh-CN', '第 2 手'],
+  [['zh-TW'], 'zh-TW', '第 2 手'], [['ko-KR'], 'ko', '2번째 수'], [['de-DE'], 'de', 'Zug 2'],
+  [['fr-FR'], 'fr', 'Coup 2'], [['es-ES'], 'es', 'Jugada 2'], [['pt-BR'], 'pt-BR', 'Jogada 2'],
+  [['ru-RU'], 'ru', 'Ход 2'],
+];
+
+test('every dialog and box shows its texts whole in every language', async () => {
+  for (const [languages, lang, secondMove] of EVERY_LANGUAGE) {
     const page = await newPage(browser, { languages });
     await openGame(browser, server.url, { page, query: '?tick=2' });
-    await assertSpeaks(page, expected);
+    await waitFor(page, (l) => document.documentElement.lang === l, lang);
     const seen = [];
     // The settings dialog and the about box.
     for (const [command, key] of [[130, 'Escape'], [150, 'Enter']]) {
@@ -214,15 +223,17 @@ test('every dialog and box shows its texts whole in both languages', async () =>
     }
     // The question before a game is abandoned: a game with a move made.
     await page.mouse.click(5, 300); // a click on the picture starts a game
-    await waitFor(page, (title) => !kolvaneState().texts.includes(title), expected.panel[0]);
+    await waitFor(page, () => !kolvaneState().texts.includes('★★Kolvane★★'));
     await clickSquare(page, 4, 3); // no mine there at tick 2
-    await waitFor(page, () => kolvaneState().texts.some(t => /[2-9]/.test(t) && /手目|Move|Zug/.test(t)));
+    // Move 2 or later: the computer may have answered already.
+    const later = '^' + secondMove.replace('2', '([2-9]|\\d\\d)') + '$';
+    await waitFor(page, (pattern) => kolvaneState().texts.some(t => new RegExp(pattern).test(t)), later);
     await chooseMenu(page, 0, 110);
     await waitFor(page, () => kolvaneState().box !== null);
     seen.push([(await state(page)).box.caption, await textsCutOff(page)]);
     await page.keyboard.press('Escape');
     await waitFor(page, () => kolvaneState().box === null);
-    assert.deepEqual(seen.map(s => s[1]), seen.map(() => []), JSON.stringify(seen));
+    assert.deepEqual(seen.map(s => s[1]), seen.map(() => []), lang + ' ' + JSON.stringify(seen));
     assert.equal(seen.length, 3);
     assert.deepEqual(page.problems, []);
     await page.close();
