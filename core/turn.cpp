@@ -4,6 +4,12 @@
 // the result wait in MessageBuffer and are shown in one box at the end of the
 // tick; the timer is started again only after the box has been closed, so
 // ticks never overlap and the game stands still while the box is open.
+//
+// The timer is started again only when the next tick has something to do.
+// While a human thinks, before a game and after one, nothing changes from
+// tick to tick, and a timer then would only wake the program (and a laptop's
+// or a phone's processor) ten times a second; the input that gives the game
+// something to do starts it again (RestartGameTimer after every message).
 #include "core/turn.h"
 
 #include <cstdio>
@@ -23,6 +29,9 @@
 
 namespace {
 
+bool GameTimerRunning = false;
+bool TickRunning = false;
+
 void WritePassMessage(int colour)
 {
     std::snprintf(MessageBuffer, sizeof MessageBuffer, GameText(TEXT_PASS), ColourName(colour));
@@ -36,9 +45,39 @@ void WriteResult()
 
 } // namespace
 
-void TimerTick()
+int GameHasWork()
+{
+    if (ExplosionRunning() || MessageBuffer[0] != 0) return 1;
+    if (MoveNumber <= 0) return 0;
+    // A human with a legal move is waited for; without one the tick passes
+    // for them or ends the game.
+    return ComputerToMove() || CountLegalMoves() <= 0;
+}
+
+int StartGameTimer()
+{
+    GameTimerRunning = PlatformSetTimer(MainWindow, GAME_TIMER_ID, GAME_TIMER_MS) != 0;
+    return GameTimerRunning;
+}
+
+void StopGameTimer()
 {
     PlatformKillTimer(MainWindow, GAME_TIMER_ID);
+    GameTimerRunning = false;
+}
+
+void RestartGameTimer()
+{
+    if (TickRunning || GameTimerRunning || !MainWindow) return;
+    if (GameHasWork()) StartGameTimer();
+}
+
+void TimerTick()
+{
+    StopGameTimer();
+    // The box at the end of the tick runs a loop of its own: the messages it
+    // hands the window must not start the timer under it.
+    TickRunning = true;
     const bool exploding = ExplosionRunning();
     if (!StepExplosion()) {
         // A human's move held back during the explosion takes this tick's step.
@@ -58,7 +97,8 @@ void TimerTick()
         }
         ShowPendingMessage();
     }
-    PlatformSetTimer(MainWindow, GAME_TIMER_ID, GAME_TIMER_MS);
+    TickRunning = false;
+    if (GameHasWork()) StartGameTimer();
 }
 
 void ComputerTurn()

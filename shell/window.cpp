@@ -44,9 +44,13 @@ int ToScreenPixels(int pixels, int dpi)
     return (pixels * dpi + STANDARD_DPI / 2) / STANDARD_DPI;
 }
 
+// From the window's end on, nothing may start its timer again.
+bool windowDestroyed = false;
+
 // The WM_CREATE action; runs before MainWindow is set.
 void CreateWindowContents()
 {
+    windowDestroyed = false;
     SeedRandom();
     // At the client size the scene is drawn with: a fixed 640 x 440 surface
     // under the scaling of a larger window drew outside it.
@@ -132,14 +136,16 @@ int WinMain()
                            MB_ICONEXCLAMATION | MB_OK);
         return 1;
     }
-    if (PlatformSetTimer(MainWindow, GAME_TIMER_ID, GAME_TIMER_MS) == 0) {
+    // Started here whatever the game has to do, so that a system without a
+    // timer is told at once; the first tick stops it while there is nothing to do.
+    if (StartGameTimer() == 0) {
         PlatformMessageBox(MainWindow, GameText(TEXT_NO_TIMER), GameText(TEXT_ERROR),
                            MB_ICONEXCLAMATION | MB_OK);
         return 0;
     }
     PlatformShowWindow(MainWindow);
     int code = PlatformRunMessageLoop();
-    PlatformKillTimer(MainWindow, GAME_TIMER_ID);
+    StopGameTimer();
     DestroySurface();
     return code;
 }
@@ -157,6 +163,7 @@ std::intptr_t MainWindowProc(WindowHandle window, unsigned message, std::uintptr
         CreateWindowContents();
         break;
     case WM_DESTROY:
+        windowDestroyed = true;
         SaveSettings();
         PlatformPostQuitMessage(0);
         break;
@@ -213,6 +220,9 @@ std::intptr_t MainWindowProc(WindowHandle window, unsigned message, std::uintptr
         result = PlatformDefaultWindowProc(window, message, wParam, lParam);
         break;
     }
+    // A click, a key, a command, a closed dialog or box: any of them may have
+    // given the game something to do (a computer to move, an explosion).
+    if (message != WM_TIMER && message != WM_CREATE && !windowDestroyed) RestartGameTimer();
     BusyFlag = 1;
     return result;
 }

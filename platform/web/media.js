@@ -246,14 +246,32 @@
     if (!sounds.has(image)) sounds.set(image, makeBuffer(HEAPU8.slice(image, image + size)));
   };
 
+  // A running context keeps the browser's audio thread waking hundreds of
+  // times a second, in silence too: it is suspended whenever no sound plays,
+  // and resumed for the next one (the page may, once a click has let it start).
+  let sounding = 0;
+  let resting = false; // a suspend asked for, which the state may not show yet
+  function restAudio() {
+    if (!audio || sounding !== 0 || resting || audio.state !== 'running') return;
+    resting = true;
+    audio.suspend().catch(function () {});
+  }
+
   page.soundPlay = function (image, size) {
     page.soundLoad(image, size);
     const buffer = sounds.get(image);
     if (!buffer) return;
     if (!audio || audio.state === 'closed') { ++skipped; return; }
+    // Taken in order after any suspend still on its way.
+    if (audio.state === 'suspended' || resting) {
+      resting = false;
+      audio.resume().catch(function () {});
+    }
     const source = audio.createBufferSource();
     source.buffer = buffer;
     source.connect(audio.destination);
+    source.onended = function () { if (--sounding === 0) restAudio(); };
+    ++sounding;
     source.start();
     playing = source;
     started.push(buffer.sampleRate);
@@ -268,7 +286,10 @@
   function unlockAudio() {
     try {
       if (!audio) audio = new AudioContext();
-      if (audio.state === 'suspended') audio.resume().catch(function () {});
+      if (audio.state === 'suspended' && !resting) audio.resume().then(restAudio, function () {});
+      // Let start by this gesture, then at rest until a sound plays: after the
+      // game has handled the event, which may have started one.
+      setTimeout(restAudio, 0);
     } catch (e) {
       audio = null; // no sound on this page
     }

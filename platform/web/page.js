@@ -21,7 +21,7 @@ var KolvanePage = (function () {
   };
 
   const queue = [];
-  const timers = new Map(); // id -> { handle, due }
+  const timers = new Map(); // id -> { handle, due, milliseconds }
   let waiter = null;
   let windowShown = false;
   let windowGone = false;
@@ -100,11 +100,21 @@ var KolvanePage = (function () {
     else waiter = wakeUp;
   };
 
+  // The game runs its timer only while it has something to do. A hidden page
+  // keeps no timer at all: the game stands still until the page is shown
+  // again, and the browser has nothing to wake it for.
+  function armTimer(timer) {
+    clearInterval(timer.handle);
+    timer.handle = 0;
+    if (document.visibilityState === 'hidden') return;
+    timer.handle = setInterval(function () { timer.due = true; wake(); }, timer.milliseconds);
+  }
+
   page.setTimer = function (id, milliseconds) {
     page.killTimer(id);
-    const timer = { due: false, handle: 0 };
-    timer.handle = setInterval(function () { timer.due = true; wake(); }, milliseconds);
+    const timer = { due: false, handle: 0, milliseconds };
     timers.set(id, timer);
+    armTimer(timer);
   };
 
   page.killTimer = function (id) {
@@ -113,6 +123,10 @@ var KolvanePage = (function () {
     clearInterval(timer.handle);
     timers.delete(id);
   };
+
+  document.addEventListener('visibilitychange', function () {
+    for (const timer of timers.values()) armTimer(timer);
+  });
 
   // ------------------------------------------------------------ start and end
 
@@ -820,6 +834,10 @@ var KolvanePage = (function () {
       texts: visibleTexts.filter(function (t) { return t.whole; }).map(function (t) { return t.text; }),
       textBoxes: visibleTexts.map(function (t) { return { text: t.text, left: t.left, top: t.top, right: t.right, bottom: t.bottom, whole: t.whole }; }),
       timerMessages: timerMessages,
+      // Nothing left to happen by itself: no event waits, no timer runs, and
+      // the game waits for the next event.
+      idle: waiter !== null && queue.length === 0 && timers.size === 0,
+      timers: Array.from(timers.values()).map(function (t) { return { milliseconds: t.milliseconds, armed: t.handle !== 0 }; }),
       keys: keysSent.slice(),
       waits: waits,
       waitsUndrawn: waitsUndrawn,

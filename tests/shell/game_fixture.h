@@ -13,6 +13,7 @@
 
 #include "core/board.h"
 #include "core/mines.h"
+#include "core/turn.h"
 #include "core/rules.h"
 #include "display/animation.h"
 #include "resources/resources.h"
@@ -47,7 +48,7 @@ protected:
         ClearExplosion();
         MainWindow = PlatformCreateMainWindow("Kolvane", "Kolvane for Windows 95", 0, 0, 640, 440,
                                               ICON_ID, FindMenuResource("KV_MENU"), MainWindowProc);
-        PlatformSetTimer(MainWindow, GAME_TIMER_ID, GAME_TIMER_MS);
+        StartGameTimer();
     }
 
     void TearDown() override

@@ -32,6 +32,7 @@
 
 #include "core/board.h"
 #include "core/mines.h"
+#include "core/turn.h"
 #include "core/random.h"
 #include "core/rules.h"
 #include "display/animation.h"
@@ -120,7 +121,7 @@ QPoint SquarePoint(int column, int row)
 void Tick()
 {
     MainWindowProc(MainWindow, WM_TIMER, GAME_TIMER_ID, 0);
-    PlatformKillTimer(MainWindow, GAME_TIMER_ID);
+    StopGameTimer();
 }
 
 QAction* MenuAction(unsigned command)
@@ -408,7 +409,7 @@ private slots:
                 DefaultAnswers();
             }
         };
-        PlatformSetTimer(MainWindow, GAME_TIMER_ID, GAME_TIMER_MS);
+        StartGameTimer();
         QTRY_VERIFY_WITH_TIMEOUT(!boxTexts_.empty(), 5000);
         QCOMPARE(boxTexts_[0], QString::fromUtf8("黒はパスです"));
         // After the box the computer plays, and the game ends.
@@ -426,9 +427,9 @@ private slots:
         WhitePlayer = PLAYER_CPU;
         Choose(CMD_NEW_GAME);
         QCOMPARE(MoveNumber, 1);
-        PlatformSetTimer(MainWindow, GAME_TIMER_ID, GAME_TIMER_MS);
+        StartGameTimer();
         QTRY_VERIFY_WITH_TIMEOUT(MoveNumber == -1 && !boxTexts_.empty(), 30000);
-        PlatformKillTimer(MainWindow, GAME_TIMER_ID);
+        StopGameTimer();
         char expected[64];
         FormatResultText(expected, sizeof expected, FinalDiscMargin());
         QCOMPARE(boxTexts_.back(), QString::fromUtf8(expected));
@@ -745,7 +746,7 @@ private slots:
         QTest::mouseMove(Client(), at);
         QTest::mouseClick(Client(), Qt::LeftButton, {}, at);
         QCOMPARE(MoveNumber, 2);
-        PlatformSetTimer(MainWindow, GAME_TIMER_ID, GAME_TIMER_MS);
+        StartGameTimer();
         QElapsedTimer open;
         open.start();
         int seenMoveNumber = 0;
@@ -760,7 +761,7 @@ private slots:
         };
         Choose(CMD_SETTINGS);
         QVERIFY(!QApplication::activeModalWidget());
-        PlatformKillTimer(MainWindow, GAME_TIMER_ID);
+        StopGameTimer();
         QCOMPARE(seenMoveNumber, 3);
         QCOMPARE(SideToMove, SQ_BLACK);
     }

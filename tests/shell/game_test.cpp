@@ -29,7 +29,7 @@ TEST_F(GameTest, HumanWithoutMovePassesAtNextTickWithNoticeInInformationBox)
         EXPECT_EQ(SideToMove, SQ_WHITE);
         EXPECT_EQ(MoveNumber, 10);
         EXPECT_EQ(BoardPicture().substr(0, 8), "OX------");
-        EXPECT_TRUE(HeadlessTimerRunning());
+        EXPECT_FALSE(HeadlessTimerRunning()) << "white, a human, has a move: nothing to tick for";
         EXPECT_EQ(MessageBuffer[0], 0);
         if (notice) {
             ASSERT_EQ(HeadlessMessageBoxLog().size(), 1u);
@@ -279,16 +279,84 @@ TEST_F(GameTest, DuringTheExplosionSquaresAreJudgedByTheBoardItWillLeave)
     }
 }
 
-TEST_F(GameTest, NothingButTheTimerWithoutAGame)
+TEST_F(GameTest, WithoutAGameTheTickOnlyStopsTheTimer)
 {
     for (int moveNumber : {0, -1}) {
         StartIn(kBlackMustPass, SQ_BLACK, moveNumber);
+        StartGameTimer();
         Tick();
         EXPECT_EQ(SideToMove, SQ_BLACK);
         EXPECT_EQ(MoveNumber, moveNumber);
-        EXPECT_TRUE(HeadlessTimerRunning());
+        EXPECT_FALSE(HeadlessTimerRunning());
         EXPECT_TRUE(HeadlessMessageBoxLog().empty());
     }
+}
+
+// The timer runs only while a tick has something to do, and whatever gives
+// it something starts it again: it is stopped before a game, on a human's
+// turn and after the game, and running for the computer, an explosion, a
+// pass and the end of the game.
+TEST_F(GameTest, TheTimerRunsOnlyWhileTheGameHasSomethingToDo)
+{
+    auto running = [] { return HeadlessTimerRunning(); };
+    Tick();
+    EXPECT_FALSE(running()) << "no game";
+    Send(WM_MOUSEMOVE, 0, At(2, 2));
+    Key(VK_RIGHT);
+    EXPECT_FALSE(running()) << "input that gives the game nothing";
+
+    WhitePlayer = PLAYER_CPU;
+    Click(1, 1); // a new game: black, a human, to move
+    ASSERT_EQ(MoveNumber, 1);
+    EXPECT_FALSE(running()) << "a human's turn";
+    Click(4, 3);
+    EXPECT_TRUE(running()) << "the computer's turn";
+    Tick();
+    ASSERT_EQ(SideToMove, SQ_BLACK);
+    EXPECT_FALSE(running()) << "back to the human";
+    // The settings dialog makes black the computer's: the timer starts when
+    // the dialog closes.
+    HeadlessSetDialogScript([](DialogHandle d) {
+        HeadlessClickDialogButton(d, 502); // black: the computer
+        HeadlessClickDialogButton(d, IDOK);
+    });
+    Command(CMD_SETTINGS);
+    HeadlessSetDialogScript(nullptr);
+    ASSERT_EQ(BlackPlayer, PLAYER_CPU);
+    EXPECT_TRUE(running()) << "a closed dialog gave the computer the move";
+
+    // Two humans: an explosion runs the timer to its end.
+    BlackPlayer = WhitePlayer = PLAYER_HUMAN;
+    StopGameTimer();
+    Command(CMD_NEW_GAME);
+    MineLayout[SquareIndex(4, 3)] = 1;
+    Click(4, 3);
+    ASSERT_TRUE(ExplosionRunning());
+    EXPECT_TRUE(running()) << "an explosion";
+    for (int tick = 1; tick <= 10; tick++) Tick();
+    ASSERT_FALSE(ExplosionRunning());
+    EXPECT_FALSE(running()) << "after the explosion, a human's turn";
+
+    // The end of the game, and the box inside its tick, whose messages do
+    // not start the timer under it; then a human without a move.
+    StartIn(kBlackMustPass, SQ_WHITE);
+    Click(3, 1); // white takes black's last stone: the end
+    EXPECT_TRUE(running()) << "the end of the game";
+    bool startedUnderTheBox = false;
+    HeadlessSetMessageBoxHandler([&](const HeadlessMessageBoxRecord&) {
+        Send(WM_MOUSEMOVE, 0, At(5, 5));
+        Send(WM_KEYDOWN, VK_LEFT);
+        startedUnderTheBox = HeadlessTimerRunning();
+        return IDOK;
+    });
+    Tick();
+    HeadlessSetMessageBoxHandler(nullptr);
+    EXPECT_EQ(MoveNumber, -1);
+    EXPECT_FALSE(startedUnderTheBox);
+    EXPECT_FALSE(running()) << "after the game";
+    StartIn(kBlackMustPass, SQ_BLACK);
+    Send(WM_MOUSEMOVE, 0, At(5, 5));
+    EXPECT_TRUE(running()) << "a pass to make";
 }
 
 // ---------------------------------------------------------------- input

@@ -5,7 +5,7 @@ import { after, before, test } from 'node:test';
 
 import {
   chooseMenu, clickSquare, clientPoint, launchBrowser, moveNumber, newPage, openGame, playToTheEnd,
-  pressBoxButton, squarePoint, startServer, state, until, waitFor, waitTicks,
+  pressBoxButton, squarePoint, startServer, state, until, waitFor, waitIdle,
 } from './support.mjs';
 
 let server, browser;
@@ -76,7 +76,7 @@ test('a quick second press of the left button is a double click, which plays not
   const [x, y] = await squarePoint(page, 4, 3);
   await page.mouse.click(x, y, { count: 2 });
   await waitFor(page, () => kolvaneState().texts.includes('次は 1 手目'));
-  await waitTicks(page, 3);
+  await waitIdle(page);
   assert.ok((await state(page)).texts.includes('次は 1 手目'), 'no move was made');
   // A click of its own plays it.
   await page.mouse.click(x, y);
@@ -102,4 +102,42 @@ test('the game goes on behind a dialog opened from the menu, as on the desktop',
   await page.keyboard.press('Enter');
   await waitFor(page, () => kolvaneState().dialog === null);
   assert.deepEqual(page.problems, []);
+});
+
+test('the timer runs only while the game has something to do, and never on a hidden page', async () => {
+  const page = await openGame(browser, server.url, { query: '?tick=5' });
+  // Before a game, and on the human's turn: no timer at all.
+  await waitIdle(page);
+  await page.mouse.click(5, 300);
+  await waitFor(page, () => kolvaneState().texts.includes('次は 1 手目'));
+  await waitIdle(page);
+  assert.deepEqual((await state(page)).timers, []);
+  // Black's move gives the computer the turn; it answers, and the timer stops.
+  // The sound, once both stones have sounded, is at rest too.
+  await clickSquare(page, 4, 3);
+  await waitFor(page, () => kolvaneState().texts.includes('次は 3 手目'));
+  await waitIdle(page);
+  assert.equal((await state(page)).sounds.started.length, 2);
+  await waitFor(page, () => kolvaneState().sounds.context !== 'running');
+  await page.close();
+
+  // Two computers play by themselves; hidden, the page keeps no timer and the
+  // game stands still; shown again, it goes on.
+  const both = await newPage(browser);
+  await both.evaluateOnNewDocument(() => {
+    localStorage.setItem('KOLVANE.INI', '[KOLVANE]\nBLACK=1\nWHITE=1\nLEVEL=0\nMINE=0\n');
+    window.pageHidden = false;
+    Object.defineProperty(document, 'visibilityState', { get: () => (window.pageHidden ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', { get: () => window.pageHidden });
+  });
+  await openGame(browser, server.url, { query: '?tick=5', page: both });
+  await both.mouse.click(5, 300);
+  await waitFor(both, () => kolvaneState().timers.some(t => t.armed));
+  await both.evaluate(() => { window.pageHidden = true; document.dispatchEvent(new Event('visibilitychange')); });
+  const hidden = await state(both);
+  assert.deepEqual(hidden.timers, [{ milliseconds: 100, armed: false }]);
+  await both.evaluate(() => { window.pageHidden = false; document.dispatchEvent(new Event('visibilitychange')); });
+  await waitFor(both, (n) => kolvaneState().timerMessages > n + 2, hidden.timerMessages);
+  assert.deepEqual(both.problems, []);
+  await both.close();
 });

@@ -162,6 +162,12 @@ export function waitFor(page, predicate, ...args) {
 }
 
 // Waits until the game has had n more timer messages.
+// Until nothing is left to happen by itself: every event handled, and no
+// timer running (the game runs none while it waits for a player).
+export async function waitIdle(page) {
+  await waitFor(page, () => kolvaneState().idle);
+}
+
 export async function waitTicks(page, n) {
   const from = (await state(page)).timerMessages;
   await waitFor(page, (target) => kolvaneState().timerMessages >= target, from + n);
@@ -182,11 +188,12 @@ export async function waitForText(page, text) {
   await waitFor(page, (t) => kolvaneState().texts.includes(t), text);
 }
 
-// Something new on the page: a box, other texts, or two more ticks.
+// Something new on the page: a box, other texts, two more ticks, or nothing
+// left to happen.
 function waitForChange(page, s) {
   return waitFor(page, (texts, ticks) => {
     const now = kolvaneState();
-    return now.box !== null || now.texts.join('|') !== texts || now.timerMessages >= ticks;
+    return now.box !== null || now.texts.join('|') !== texts || now.timerMessages >= ticks || now.idle;
   }, s.texts.join('|'), s.timerMessages + 2);
 }
 

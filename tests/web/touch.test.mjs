@@ -11,7 +11,7 @@ import {
   arrangement, canvasPixels, chooseMenu, clientPoint, DARK_RED, differencesOutsideText, FIREFOX,
   frameColour, headlessPicture, launchBrowser, longPress, moveNumber, newPage, OFF_BOARD, openGame, PHONE,
   PHONE_275, PHONE_LANDSCAPE, PHONE_NARROW, PHONE_WIDE, picturePoint, playToTheEnd, pressBoxButton, readBoard,
-  squareCentre, squarePoint, startServer, state, TABLET, tapSquare, until, UPRIGHT, waitFor, waitTicks, WIDE,
+  squareCentre, squarePoint, startServer, state, TABLET, tapSquare, until, UPRIGHT, waitFor, waitIdle, WIDE,
 } from './support.mjs';
 
 let server, browser;
@@ -80,7 +80,7 @@ test('a long press cycles a mark, a tap moves, a finger that strays does neither
   await page.touchscreen.touchStart(x, y);
   await page.touchscreen.touchMove(x + 12, y + 12);
   await page.touchscreen.touchEnd();
-  await waitTicks(page, 3);
+  await waitIdle(page);
   assert.equal(moveNumber(await state(page)), 1);
   assert.equal(await markOn(page, 4, 3), next);
   // Two fingers: the first lifts, the second goes on to d3 and lifts. Neither
@@ -90,7 +90,7 @@ test('a long press cycles a mark, a tap moves, a finger that strays does neither
   await first.end();
   await second.move(x, y);
   await second.end();
-  await waitTicks(page, 3);
+  await waitIdle(page);
   assert.equal(moveNumber(await state(page)), 1);
   assert.notEqual(await frameColour(page, 4, 3), DARK_RED, 'a frame stayed on d3');
   // A tap plays the square (a mark does not keep a move off it).

@@ -7,6 +7,7 @@
 
 #include "core/board.h"
 #include "core/mines.h"
+#include "core/turn.h"
 #include "core/rules.h"
 #include "cpu/budget.h"
 #include "cpu/driver.h"
@@ -36,7 +37,7 @@ void OpenHeadlessWindow(std::uint32_t tick)
     MainWindow = nullptr;
     MainWindow = PlatformCreateMainWindow("Kolvane", "Kolvane for Windows 95", 0, 0, 640, 440,
                                           ICON_ID, FindMenuResource("KV_MENU"), MainWindowProc);
-    PlatformSetTimer(MainWindow, GAME_TIMER_ID, GAME_TIMER_MS);
+    StartGameTimer();
 }
 
 } // namespace
