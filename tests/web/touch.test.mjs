@@ -308,16 +308,21 @@ test('the black bands, the mines field and the page after Exit on a touch screen
 });
 
 // Upright on the narrowest phone, in a game: each line of the panel is within
-// the picture, below the board, clear of the others, in both languages; a
+// the picture, below the board, clear of the others, in every language; a
 // tap plays the square under the finger.
-test('the upright panel\'s lines fit a phone 360 wide in Japanese and English', async () => {
-  for (const [languages, first, second] of [[['ja-JP'], '次は 1 手目', '次は 2 手目'], [['en-US'], 'Move 1', 'Move 2']]) {
+const MOVES = [['ja-JP', '次は %d 手目'], ['en-US', 'Move %d'], ['zh-CN', '第 %d 手'], ['zh-TW', '第 %d 手'],
+  ['ko-KR', '%d번째 수'], ['de-DE', 'Zug %d'], ['fr-FR', 'Coup %d'], ['es-ES', 'Jugada %d'], ['pt-BR', 'Jogada %d'],
+  ['ru-RU', 'Ход %d']];
+test('the upright panel\'s lines fit a phone 360 wide in every language', async () => {
+  for (const [language, move] of MOVES) {
+    const languages = [language], first = move.replace('%d', 1);
     const page = await newPage(browser, { languages });
     await openGame(browser, server.url, { page, viewport: PHONE_NARROW, query: '?tick=2' });
     await tapOffBoard(page);
     await waitFor(page, (t) => kolvaneState().texts.includes(t), first);
     await tapSquare(page, 4, 3);
-    await waitFor(page, (t) => kolvaneState().texts.includes(t), second);
+    // The computer may have answered too by now.
+    await waitFor(page, (t) => !kolvaneState().texts.includes(t) && kolvaneState().texts.length > 0, first);
     const s = await state(page);
     assert.equal(arrangement(s.canvas), UPRIGHT);
     assert.equal((await readBoard(page))[2][3], 'X');
