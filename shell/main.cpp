@@ -9,10 +9,18 @@
 
 namespace {
 
+// Where the player reads more: the manual page, or on Windows the README.txt
+// that comes with the program.
+#ifdef _WIN32
+#define KOLVANE_MORE "See README.txt beside kolvane.exe."
+#else
+#define KOLVANE_MORE "See kolvane(6)."
+#endif
+
 constexpr const char* USAGE =
     "Usage: kolvane [--version | --help]\n"
     "Reversi on a board where some empty squares hide mines.\n"
-    "Without an argument the game opens its window. See kolvane(6).\n"
+    "Without an argument the game opens its window. " KOLVANE_MORE "\n"
     "  --version  print the version and exit\n"
     "  --help     print this help and exit\n";
 

@@ -173,7 +173,33 @@ TEST(Win32CommandLine, AnswersReachTheParentsConsoleOrWhereTheOutputWasSent)
         EXPECT_EQ(answer.console.substr(0, c.console.size()), c.console) << answer.console;
         EXPECT_EQ(answer.output, c.output_);
     }
+    // The help names the README.txt that comes with the program: Windows has
+    // no manual pages.
+    const std::string help = RunGame("--help", NO_STREAM).console;
+    EXPECT_NE(help.find("README.txt"), std::string::npos) << help;
+    EXPECT_EQ(help.find("kolvane(6)"), std::string::npos) << help;
     FreeConsole();
+}
+
+// What Explorer's properties and Task Manager show of the program.
+TEST(Win32Program, TheVersionResourceNamesTheGameAndItsCopyright)
+{
+    const std::wstring path = GamePath();
+    DWORD ignored = 0;
+    std::vector<char> info(GetFileVersionInfoSizeW(path.c_str(), &ignored));
+    ASSERT_FALSE(info.empty());
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
+    auto value = [&info](const wchar_t* name) {
+        wchar_t* text = nullptr;
+        UINT length = 0;
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\041104B0\\") + name;
+        if (!VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&text), &length))
+            return std::wstring();
+        return std::wstring(text, length > 0 ? length - 1 : 0);
+    };
+    EXPECT_TRUE(value(L"FileDescription") == L"Kolvane");
+    EXPECT_NE(value(L"LegalCopyright").find(L"Kolvane developers"), std::wstring::npos);
+    EXPECT_TRUE(value(L"ProductVersion") == L"" KOLVANE_VERSION);
 }
 
 // ---------------------------------------------------------------- the window
