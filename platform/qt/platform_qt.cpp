@@ -379,7 +379,18 @@ protected:
                              Qt::black);
     }
 
-    void resizeEvent(QResizeEvent*) override;
+    void resizeEvent(QResizeEvent*) override { FollowSize(); }
+
+    bool event(QEvent* event) override
+    {
+        // On a screen of another scale the same units are other pixels; Qt
+        // sends no resize then.
+        if (event->type() == QEvent::ScreenChangeInternal) {
+            FollowSize();
+            update();
+        }
+        return QWidget::event(event);
+    }
 
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -416,6 +427,9 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    // The buffer and the size message follow the client's size in pixels.
+    void FollowSize();
+
     void SendMouse(unsigned message, QMouseEvent* event)
     {
         const QPointF units = event->position();
@@ -557,9 +571,10 @@ void SizeChanged(PlatformWindow* w)
 
 } // namespace
 
-void ClientWidget::resizeEvent(QResizeEvent*)
+void ClientWidget::FollowSize()
 {
     PlatformWindow* w = owner_;
+    if (w->client != this) return;
     SizeChanged(w);
     const RasterStore& store = w->buffer.store;
     const QSize size = DeviceClientSize(w);
@@ -1001,6 +1016,8 @@ WindowHandle PlatformCreateMainWindow(const char* className, const char* title, 
                                       const MenuItemTemplate* menu, WindowProc proc)
 {
     if (!application || !proc) return nullptr;
+    // The menu bar in the outer size, as PlatformAdjustWindowRect added it.
+    const int menuPixels = menu ? ToDevice(MenuBarHeight(), DeviceScale(mainWindow.get())) : 0;
     QtResetForTest();
     auto w = std::make_unique<PlatformWindow>();
     w->proc = proc;
@@ -1021,10 +1038,19 @@ WindowHandle PlatformCreateMainWindow(const char* className, const char* title, 
     w->client = client;
     frame->setCentralWidget(client);
     frame->setFocusProxy(client);
+    // The screen the window opens on gives the scale of its sizes.
+    frame->setScreen(ScreenAtPixels(QPoint(x, y)));
     const QPointF place = ToUnitsPoint(QPoint(x, y));
     frame->move(qRound(place.x()), qRound(place.y()));
+    // The client keeps its pixels also on a screen of another scale than
+    // the one the outer size was reckoned at.
     const qreal scale = DeviceScale(w.get());
-    frame->resize(std::max(ToUnits(outerWidth, scale), 1), std::max(ToUnits(outerHeight, scale), 1));
+    const int width = std::max(ToUnits(outerWidth, scale), 1);
+    QMenuBar* bar = frame->menuBar();
+    const int barUnits = !menu                          ? 0
+                         : bar->heightForWidth(width) > 0 ? bar->heightForWidth(width)
+                                                          : bar->sizeHint().height();
+    frame->resize(width, std::max(ToUnits(outerHeight - menuPixels, scale), 0) + barUnits);
     // Lay the frame out now, so that the client size is known before the
     // window is shown (the first size message comes inside creation).
     frame->layout()->activate();
@@ -1280,7 +1306,7 @@ void PlatformSetCursorPos(int x, int y)
 {
     if (!application) return;
     const QPointF units = ToUnitsPoint(QPoint(x, y));
-    QCursor::setPos(ScreenAtPixels(QPoint(x, y)), qRound(units.x()), qRound(units.y()));
+    QCursor::setPos(qRound(units.x()), qRound(units.y()));
 }
 
 // ---------------------------------------------------------------- drawing

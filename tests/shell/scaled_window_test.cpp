@@ -1,7 +1,8 @@
-// The Qt window on a scaled display (run with QT_SCALE_FACTOR at 2 and 1.5):
-// the game sees device pixels, as a Windows program aware of each monitor's
-// scale does. Client sizes, pointer positions, the window's place and the
-// desktop are the screen's own pixels; Qt's units are those over the scale.
+// The Qt window on a scaled display (run with QT_SCALE_FACTOR at 2 and 1.5,
+// and on two screens of their own scales, two_screens.json): the game sees
+// device pixels, as a Windows program aware of each monitor's scale does.
+// Client sizes, pointer positions, the window's place and the desktop are the
+// screen's own pixels; Qt's units are those over the scale.
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -36,7 +37,8 @@ std::intptr_t RecordingProc(WindowHandle window, unsigned message, std::uintptr_
 
 constexpr MenuItemTemplate TEST_MENU[] = {{0, "&File", 0}, {1, "&New", 10}, {0, nullptr, 0}};
 
-qreal Scale() { return QGuiApplication::primaryScreen()->devicePixelRatio(); }
+// The scale of the screen the test windows open on, at (30, 40).
+qreal Scale() { return QGuiApplication::screenAt(QPoint(30, 40))->devicePixelRatio(); }
 
 WindowHandle OpenRecordingWindow(int clientWidth, int clientHeight)
 {
@@ -83,8 +85,9 @@ private slots:
         QCOMPARE(rect.left, 30);
         int width = 0, height = 0;
         PlatformGetDesktopSize(&width, &height);
-        QCOMPARE(width, qRound(QGuiApplication::primaryScreen()->geometry().width() * Scale()));
-        QCOMPARE(PlatformScreenDpi(), qRound(96 * Scale()));
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        QCOMPARE(width, qRound(primary->geometry().width() * primary->devicePixelRatio()));
+        QCOMPARE(PlatformScreenDpi(), qRound(96 * primary->devicePixelRatio()));
         // A resize by the user arrives in pixels.
         PlatformShowWindow(window);
         QMainWindow* frame = QtMainWindowWidget();
@@ -113,14 +116,48 @@ private slots:
                  qPrintable(QString("%1,%2").arg(QCursor::pos().x()).arg(QCursor::pos().y())));
     }
 
-    // The game's own window: its default size and the scene in pixels.
+    // Moved to a screen of another scale, the window keeps its units and
+    // the game gets the new pixels.
+    void movedToAnotherScale()
+    {
+        QScreen* first = QGuiApplication::screenAt(QPoint(30, 40));
+        QScreen* other = nullptr;
+        for (QScreen* screen : QGuiApplication::screens())
+            if (screen->devicePixelRatio() != first->devicePixelRatio()) other = screen;
+        if (!other) QSKIP("one scale");
+        WindowHandle window = OpenRecordingWindow(300, 210);
+        PlatformShowWindow(window);
+        QMainWindow* frame = QtMainWindowWidget();
+        const int units = QtMainWidget()->width();
+        QCOMPARE(units, qRound(300 / first->devicePixelRatio()));
+        const QPoint origin = other->geometry().topLeft();
+        frame->windowHandle()->setScreen(other);
+        frame->move(origin + QPoint(40, 30));
+        const qreal scale = other->devicePixelRatio();
+        QTRY_COMPARE(LastPoint(WM_SIZE).x, qRound(units * scale));
+        QCOMPARE(QtMainWidget()->width(), units);
+        QCOMPARE(QtTargetImage(PlatformGetWindowTarget(window))->width(), qRound(units * scale));
+        // The screen's pixels start where its units do.
+        PlatformRect rect{};
+        PlatformGetWindowRect(window, &rect);
+        QCOMPARE(rect.left, origin.x() + qRound(40 * scale));
+        QCOMPARE(rect.top, origin.y() + qRound(30 * scale));
+        // What the client shows is its buffer, pixel for pixel.
+        const QImage shown = QtMainWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), QtTargetImage(PlatformGetWindowTarget(window))->size());
+    }
+
+    // The game's own window: its default size and the scene in pixels, on a
+    // desktop big enough for it.
     void gameWindowAtItsDefaultSize()
     {
         PlatformOverrideDesktopSize(3840, 2160);
         QVERIFY(OpenMainWindow());
         PlatformOverrideDesktopSize(0, 0);
-        QCOMPARE(ClientWidth, qRound(640 * Scale()));
-        QCOMPARE(ClientHeight, qRound(440 * Scale()));
+        // Sized by the primary screen's scale, as Windows does.
+        const qreal scale = QGuiApplication::primaryScreen()->devicePixelRatio();
+        QCOMPARE(ClientWidth, qRound(640 * scale));
+        QCOMPARE(ClientHeight, qRound(440 * scale));
         QCOMPARE(QtMainWidget()->width(), 640);
         QCOMPARE(QtTargetImage(PlatformGetWindowTarget(MainWindow))->size(),
                  QSize(ClientWidth, ClientHeight));
