@@ -1,6 +1,6 @@
-// The game's texts in two languages: the table, the choice of the language at
+// The game's texts in ten languages: the table, the choice of the language at
 // start (the settings file, else the environment), and the switch in the
-// options menu, on the headless backend.
+// language menu, on the headless backend.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -253,6 +253,21 @@ TEST(TextTable, EveryLanguagesDialogsHoldTheSameControlsApart)
         }
     }
     EXPECT_STREQ(FindDialogResource("#500", LANGUAGE_JAPANESE)->title, "ゲーム設定");
+}
+
+// The page's manifest describes the game in every language as its about box
+// does (the store and the phone show it).
+TEST(TextTable, TheManifestDescribesTheGameInEveryLanguageAsTheAboutBox)
+{
+    std::ifstream in(KOLVANE_MANIFEST, std::ios::binary);
+    const std::string manifest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(manifest.empty());
+    auto line = [](int l) { return std::string(FindDialogResource("ABOUTDLG", l)->controls[3].text); };
+    EXPECT_NE(manifest.find("\"description\": \"" + line(LANGUAGE_JAPANESE) + "\""), std::string::npos);
+    for (int l = LANGUAGE_ENGLISH; l < LANGUAGE_COUNT; ++l)
+        EXPECT_NE(manifest.find(std::string("\"") + LanguageCodes[l] + "\": { \"description\": \"" + line(l) + "\" }"),
+                  std::string::npos)
+            << LanguageCodes[l];
 }
 
 // ---------------------------------------------------------------- the choice
