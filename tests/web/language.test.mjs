@@ -158,6 +158,35 @@ test('the language menu by keyboard and by touch', async () => {
   await phone.close();
 });
 
+// A dialog's access letters: Alt with a radio button's letter presses it, with
+// a label's letter the focus goes to the control after the label.
+test('the access letters of a dialog', async () => {
+  const page = await newPage(browser, { languages: ['en-US'] });
+  await openGame(browser, server.url, { page });
+  await chooseMenu(page, 1, 130);
+  await waitFor(page, () => kolvaneState().dialog !== null);
+  const control = async (id) => (await page.evaluate(() => kolvaneState().dialog)).controls.find(c => c.id === id);
+  const alt = async (code) => {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press(code);
+    await page.keyboard.up('Alt');
+  };
+  assert.equal((await control(501)).checked, true);
+  await alt('KeyC'); // "&CPU": black's computer, the first with that letter
+  assert.equal((await control(502)).checked, true);
+  assert.equal((await control(501)).checked, false);
+  await alt('KeyM'); // "&Mines" leads to the mine count
+  assert.equal((await control(505)).focused, true);
+  await alt('KeyW'); // "&White" leads to white's first radio button
+  assert.equal((await control(503)).focused, true);
+  // The letters show underlined, without their "&".
+  assert.equal((await control(502)).text, 'CPU');
+  await page.keyboard.press('Enter');
+  await waitFor(page, () => kolvaneState().dialog === null);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
 // The texts of the newest dialog or box that its controls cannot show whole.
 function textsCutOff(page) {
   return page.evaluate(() => {
