@@ -786,6 +786,7 @@ constexpr std::size_t FONTS_KEPT = 96;
 struct FontMeasures {
     int height = 0;
     int digit = -1, full = -1; // advances of "0" and "黒", once asked for
+    int ten = -1;              // of ten "0" in a row, once asked for
 };
 
 std::map<std::tuple<QString, int, int>, FontMeasures> measureCache;
@@ -806,6 +807,13 @@ FontMeasures& Measures(const QFont& font, bool advances)
         m.full = metrics.horizontalAdvance(QString::fromUtf8("黒"));
     }
     return m;
+}
+
+int TenDigits(const QFont& font)
+{
+    FontMeasures& m = Measures(font, false);
+    if (m.ten < 0) m.ten = QFontMetrics(font).horizontalAdvance(QStringLiteral("0000000000"));
+    return m.ten;
 }
 
 // A cell N high and M wide on average: the largest pixel size whose cell
@@ -833,18 +841,22 @@ QFont MakeGameFont(const char* face, int cellHeight, int averageWidth)
         int base = std::clamp((200 * averageWidth + px / 2) / px, 1, 4000);
         // A face whose half-width letters are wider than half its height
         // (the fixed-pitch faces of Korean, Chinese, Russian) starts from
-        // what its own digit needs.
+        // what its own digit needs, and is measured by a row of digits: its
+        // letters' fractions of a pixel add up along a line of them.
         font.setStretch(100);
         const int digit = Measures(font, true).digit;
+        bool own = false;
         if (digit > 0) {
-            const int own = std::clamp((100 * averageWidth + digit / 2) / digit, 1, 4000);
-            if (std::abs(own - base) > 10) base = own;
+            own = std::abs(2 * digit - px) > std::max(1, px / 10);
+            if (own) base = std::clamp((100 * averageWidth + digit / 2) / digit, 1, 4000);
         }
         int best = base, bestScore = -1;
         for (int s = std::max(1, base - 10); s <= std::min(4000, base + 10); ++s) {
             font.setStretch(s);
             const FontMeasures& m = Measures(font, true);
-            const int score = 4 * std::abs(m.digit - averageWidth) + std::abs(m.full - 2 * averageWidth);
+            const int score = own ? 4 * std::abs(TenDigits(font) - 10 * averageWidth) +
+                                        std::abs(m.full - 2 * averageWidth)
+                                  : 4 * std::abs(m.digit - averageWidth) + std::abs(m.full - 2 * averageWidth);
             const int scoreFar = score * 64 + std::abs(s - base);
             if (bestScore < 0 || scoreFar < bestScore) {
                 bestScore = scoreFar;

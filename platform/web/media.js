@@ -171,12 +171,14 @@
     return n;
   };
 
-  // Both fonts are loaded before the game draws its first text.
+  // Every face the page serves is loaded before the game draws its first
+  // text (each face apart, though four of them share one file: a face not
+  // loaded yet would lay its text out in the browser's own font).
   page.loadFont = function () {
-    if (!document.fonts || !document.fonts.load) return Promise.resolve();
-    const faces = [family(GAME_FACE), family('GulimChe')];
-    return Promise.all(faces.map(function (fam) { return document.fonts.load('16px ' + fam, '黒'); }))
-      .then(function () {}, function () {});
+    if (!document.fonts || !document.fonts.forEach) return Promise.resolve();
+    const loads = [];
+    document.fonts.forEach(function (face) { loads.push(face.load().catch(function () {})); });
+    return Promise.all(loads).then(function () {}, function () {});
   };
 
   // ------------------------------------------------------------ sound

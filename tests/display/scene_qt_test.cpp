@@ -142,7 +142,7 @@ private slots:
             "OOOOOOOO", "OOOOOOOO", "OOOOOO--", "OOOOOO--",
         };
         QStringList outside;
-        for (int language : {int(LANGUAGE_JAPANESE), int(LANGUAGE_ENGLISH)}) {
+        for (int language = 0; language < LANGUAGE_COUNT; ++language) {
             GameLanguage = language;
             for (int width = 160; width <= 1400; width += 37) {
                 for (int height : {110, 330, 441, 900}) {

@@ -59,10 +59,11 @@ class FontsTest(unittest.TestCase):
         for code, face in faces.items():
             if face == GAME_FACE:
                 continue
-            rule = re.search(r'html:lang\(' + re.escape(code) + r'\) body { font-family: "([^"]+)"', html)
+            rule = re.search(r'\n:lang\(' + re.escape(code) + r'\) { font-family: "([^"]+)"', html)
             self.assertIsNotNone(rule, "no font rule for " + code)
             self.assertEqual(rule.group(1), face, code)
         self.assertRegex(html, r'\nbody { font: 13px "' + GAME_FACE + '"')
+        self.assertRegex(html, r'\n\[lang\] { font-family: "' + GAME_FACE + '"')
 
     def test_each_font_has_its_licence_beside_it(self):
         for name in set(served_faces(page()).values()):

@@ -1,5 +1,5 @@
-// The page in the player's language: German for a German browser, Japanese
-// for a Japanese one, English for one the game does not speak; the language
+// The page in the player's language, each of the ten for a browser that
+// prefers it, English for one the game does not speak; the language
 // menu at the end of the options menu switches every text at once, and the
 // choice is kept across a reload. Every dialog and box shows each of its
 // texts whole.
@@ -45,14 +45,39 @@ async function assertSpeaks(page, expected) {
   assert.equal(await page.evaluate(() => document.documentElement.lang), expected.lang);
 }
 
-test('a German browser gets the game in German, a Japanese one in Japanese, an Italian one in English', async () => {
+// Each of the ten languages, chosen by a browser that prefers it: the page's
+// language and the panel's level line (level 2 before a game).
+const BROWSER_LANGUAGES = [
+  [['ja-JP', 'ja'], 'ja', '<騎士級>'],
+  [['en-US'], 'en', 'Level: Knight'],
+  [['zh-CN', 'zh'], 'zh-CN', '<骑士级>'],
+  [['zh-HK'], 'zh-TW', '<騎士級>'],
+  [['ko-KR', 'ko'], 'ko', '<기사 등급>'],
+  [['de-DE', 'de', 'en'], 'de', 'Stufe: Ritter'],
+  [['fr-CA', 'fr'], 'fr', 'Niv. Chevalier'],
+  [['es-MX'], 'es', 'Nivel Caballero'],
+  [['pt-PT', 'pt'], 'pt-BR', 'Nível Cavaleiro'],
+  [['ru-RU', 'ru'], 'ru', 'Сила: Рыцарь'],
+];
+
+test('a browser gets the game in the language it prefers, in English when the game does not speak it', async () => {
+  const cases = BROWSER_LANGUAGES.map(([languages, lang, level]) => [languages, { lang, level }])
+    .concat([[['it-IT', 'it'], { lang: 'en', level: 'Level: Knight' }]]);
+  for (const [languages, expected] of cases) {
+    const page = await newPage(browser, { languages });
+    await openGame(browser, server.url, { page });
+    await waitFor(page, (level) => kolvaneState().texts.includes(level), expected.level);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), expected.lang, languages[0]);
+    assert.equal(await stored(page), null, 'nothing is written before the game ends');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  }
+  // The page's own words after the game, in its language.
   for (const [languages, expected] of [[['de-DE', 'de', 'en'], GERMAN], [['ja-JP', 'ja'], JAPANESE],
-    [['it-IT', 'it'], ENGLISH], [['en-US'], ENGLISH]]) {
+    [['en-US'], ENGLISH]]) {
     const page = await newPage(browser, { languages });
     await openGame(browser, server.url, { page });
     await assertSpeaks(page, expected);
-    assert.equal(await stored(page), null, 'nothing is written before the game ends');
-    // The page's own words after the game, in its language.
     await chooseMenu(page, 0, 120);
     await waitFor(page, () => kolvaneState().ended);
     assert.deepEqual(await page.$$eval('#kv-ended-text, #kv-ended-again', e => e.map(x => x.textContent)),
@@ -81,6 +106,11 @@ test('the switch in the options menu turns every text at once, and a reload keep
   await page.click('.kv-item.kv-submenu');
   assert.deepEqual(await page.$$eval('.kv-dropdown:last-child .kv-item', items => items.map(i => i.textContent)),
     ['日本語', 'English', '简体中文', '繁體中文', '한국어', 'Deutsch', 'Français', 'Español', 'Português (Brasil)', 'Русский']);
+  // Each name in its own language's face.
+  assert.deepEqual(await page.$$eval('.kv-dropdown:last-child .kv-item',
+    items => items.map(i => getComputedStyle(i).fontFamily.split(',')[0].replace(/"/g, ''))),
+  ['ＭＳ ゴシック', 'ＭＳ ゴシック', 'SimHei', 'MingLiU', 'GulimChe', 'ＭＳ ゴシック', 'ＭＳ ゴシック', 'ＭＳ ゴシック',
+    'ＭＳ ゴシック', 'Consolas']);
   await waitFor(page, () => kolvaneState().menu.checked.includes(170));
   assert.deepEqual((await state(page)).menu.checked.filter(c => c >= 170), [170]);
   await page.click('.kv-item[data-command="171"]');
