@@ -1,13 +1,15 @@
 // What the browser tests share: a static server for the site on a free port
-// of 127.0.0.1, Debian's Chromium started headless through puppeteer-core,
-// and ways to read the page as a player sees it (the texts the window shows,
-// the canvas' pixels, the boxes and dialogs) and to act on the board.
+// of 127.0.0.1, Debian's Chromium or Firefox ESR started headless through
+// puppeteer-core, and ways to read the page as a player sees it (the texts
+// the window shows, the canvas' pixels, the boxes and dialogs) and to act on
+// the board.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { after } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const SITE = process.env.KOLVANE_SITE || path.resolve(import.meta.dirname || path.dirname(new URL(import.meta.url).pathname), '../../build-web/site');
@@ -18,6 +20,14 @@ const TYPES = {
   '.wasm': 'application/wasm', '.woff2': 'font/woff2', '.txt': 'text/plain; charset=utf-8',
   '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
+
+// The servers and browsers still open. A test that fails before it closes
+// what it opened would otherwise keep the process (and CTest) waiting until
+// the timeout; they are closed once every test of the file has run.
+const stillOpen = new Set();
+after(async function () {
+  for (const item of [...stillOpen]) await item.close();
+});
 
 // The site served from a folder of the server (prefix, '/' by default), on a
 // free port. While it is down, every connection is cut at once, as by a host
@@ -44,19 +54,23 @@ export function startServer(root = SITE, { prefix = '/' } = {}) {
   server.on('connection', socket => { if (down) socket.destroy(); });
   return new Promise(function (resolve) {
     server.listen(0, '127.0.0.1', function () {
-      resolve({
+      const site = {
         url: 'http://127.0.0.1:' + server.address().port + prefix,
         // Open connections go too, as when a host goes away.
-        close: () => new Promise(r => { server.close(r); server.closeAllConnections(); }),
+        close: () => new Promise(r => { stillOpen.delete(site); server.close(r); server.closeAllConnections(); }),
         goDown: () => { down = true; server.closeAllConnections(); },
         comeBack: () => { down = false; },
-      });
+      };
+      stillOpen.add(site);
+      resolve(site);
     });
   });
 }
 
 // The engine the tests run in: Debian's Chromium, or with
-// KOLVANE_BROWSER=firefox Debian's Firefox ESR (over WebDriver BiDi).
+// KOLVANE_BROWSER=firefox Debian's Firefox ESR (over WebDriver BiDi): the
+// installed one, or the program FIREFOX names (KOLVANE_FIREFOX_VERSION, when
+// set, is the version it must be).
 export const BROWSER = process.env.KOLVANE_BROWSER === 'firefox' ? 'firefox' : 'chromium';
 export const FIREFOX = BROWSER === 'firefox';
 
@@ -67,6 +81,26 @@ function program(name, variable) {
     if (dir && fs.existsSync(file)) return file;
   }
   throw new Error('no ' + name + ' on PATH (or set ' + variable + ')');
+}
+
+// puppeteer's setViewport over WebDriver BiDi sends
+// emulation.setScreenOrientationOverride at every call, which Firefox ESR 140
+// does not know ("unknown command"); there the viewport is set without it, as
+// puppeteer already does for a touch override the browser lacks. The
+// override lives on every browsing context's prototype, so one page's context
+// mends them all.
+function withoutOrientation(page) {
+  const context = Object.getPrototypeOf(page.mainFrame().browsingContext);
+  const override = context.setScreenOrientationOverride;
+  if (override.tolerant) return;
+  context.setScreenOrientationOverride = async function (orientation) {
+    try {
+      await override.call(this, orientation);
+    } catch (e) {
+      if (!/unknown command/.test(e.message)) throw e;
+    }
+  };
+  context.setScreenOrientationOverride.tolerant = true;
 }
 
 // A fresh profile each time, so that storage starts empty.
@@ -85,18 +119,35 @@ export async function launchBrowser(extra = {}) {
   const browser = await puppeteer.launch(Object.assign(options, extra));
   const close = browser.close.bind(browser);
   browser.close = async function () {
+    stillOpen.delete(browser);
     await close();
     fs.rmSync(profile, { recursive: true, force: true });
   };
+  stillOpen.add(browser);
+  if (FIREFOX) {
+    // A test named for one Firefox ESR runs in that one.
+    const wanted = process.env.KOLVANE_FIREFOX_VERSION;
+    if (wanted) assert.equal(await browser.version(), 'firefox/' + wanted, 'the Firefox ESR the test is named for');
+    withoutOrientation((await browser.pages())[0]);
+  }
   return browser;
 }
 
-// Opens the page and waits for its first picture; page errors and console
-// errors are collected in page.problems.
+// Firefox ESR 140's WebDriver BiDi agent now and then reports an error of its
+// own in a sandboxed frame, whose initial empty document it sets up (with the
+// page's preload scripts) while the frame turns cross-origin: a denied
+// property with no script on the stack. The page's own errors always name
+// the script they come from.
+function agentError(e) {
+  return FIREFOX && /^Error: Permission denied to access property "\w+"$/.test(e.message) &&
+    !/\n\s+at /.test(e.stack);
+}
+
+// Page errors and console errors are collected in page.problems.
 export function withProblems(page) {
   if (page.problems) return page;
   page.problems = [];
-  page.on('pageerror', e => page.problems.push('page error: ' + e.message));
+  page.on('pageerror', e => { if (!agentError(e)) page.problems.push('page error: ' + e.message); });
   page.on('console', m => { if (m.type() === 'error') page.problems.push('console: ' + m.text()); });
   return page;
 }
