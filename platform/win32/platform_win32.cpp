@@ -90,6 +90,7 @@ HDC measuringContext = nullptr;
 HPALETTE gamePalette = nullptr;
 std::vector<PaletteEntry> gamePaletteEntries;
 std::map<std::tuple<std::wstring, int, int>, HFONT> fonts;
+std::vector<HFONT> retiredFonts;
 std::map<std::string, std::wstring> installedFaces;
 
 // Faces that are one font under two names: the system knows a font by its
@@ -590,7 +591,12 @@ HFONT GameFont(const char* face, int cellHeight, int averageWidth)
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
     if (fonts.size() >= MAX_CACHED_FONTS) {
-        for (auto& [k, font] : fonts) DeleteObject(font);
+        // A font handed out a moment ago may still be wanted (a text in two
+        // faces asks for the second while holding the first): the fonts of
+        // the cache go at the clear after this one.
+        for (HFONT font : retiredFonts) DeleteObject(font);
+        retiredFonts.clear();
+        for (auto& [k, font] : fonts) retiredFonts.push_back(font);
         fonts.clear();
     }
     HFONT made = MakeFont(installed, charset, cellHeight, averageWidth);
@@ -826,6 +832,8 @@ void PlatformShutdown()
     FreePixels(&spareSurface);
     for (auto& [key, font] : fonts) DeleteObject(font);
     fonts.clear();
+    for (HFONT font : retiredFonts) DeleteObject(font);
+    retiredFonts.clear();
     installedFaces.clear();
     if (measuringContext) DeleteDC(measuringContext);
     measuringContext = nullptr;

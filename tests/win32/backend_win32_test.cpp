@@ -427,6 +427,22 @@ TEST_F(Win32Window, TheMenuBarShowsItsTitlesInEveryLanguage)
     DeleteObject(font);
 }
 
+// A font handed out just before the cache of fonts is cleared stays whole
+// until the clear after that: a text drawn in two faces holds the first while
+// it asks for the second.
+TEST(Win32Fonts, AFontOutlivesTheClearOfTheCacheRightAfterIt)
+{
+    HFONT first = static_cast<HFONT>(Win32GameFont("ＭＳ ゴシック", 100, 50));
+    ASSERT_TRUE(first);
+    int cell = 101;
+    // More than any cache holds, so that at least one clear comes after it...
+    for (; cell < 101 + 200 && GetObjectType(first) == OBJ_FONT; ++cell)
+        Win32GameFont("ＭＳ ゴシック", cell, cell / 2);
+    // ...and the font lived through the first clear: it was still whole after
+    // the cache took as many fonts again as it holds.
+    EXPECT_GT(cell - 101, 48);
+}
+
 int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
 {
     *reinterpret_cast<bool*>(found) = true;
