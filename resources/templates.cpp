@@ -7,8 +7,9 @@
 // Room is measured in character cells of the fixed-pitch game font: a Latin or
 // Cyrillic letter takes one cell (half width), a kanji, kana or Hangul syllable
 // two. The panel's lines hold 15 cells, the two counts 11 and the mines line 13.
-// Each language is drawn in its own face (TextFace); the dialogs leave
-// Cyrillic room for two cells a letter all the same.
+// Each language is drawn in its own face (TextFace): Russian's draws its
+// letters half-width, a little wider than the game face's, and its dialogs
+// give each letter five dialog units where the others give four a cell.
 #include <array>
 #include <utility>
 #include <cstring>
@@ -625,20 +626,20 @@ constexpr DialogLayout<13> Settings_pt = {"Configurações do jogo", 196, 88, {{
     {506, DLG_COMBOBOX, "", 67, 65, 64, 90, COMBO},
 }}};
 // LANGUAGE_RUSSIAN
-constexpr DialogLayout<13> Settings_ru = {"Настройки игры", 316, 88, {{
-    {1, DLG_BUTTON, "ОК", 245, 8, 64, 14, DEFAULT_BUTTON},
-    {2, DLG_BUTTON, "Отмена", 245, 28, 64, 14, BUTTON},
-    {-1, DLG_STATIC, "&Чёрные", 7, 11, 56, 10, LABEL},
-    {501, DLG_BUTTON, "Чел&овек", 67, 10, 72, 12, FIRST_RADIO},
-    {502, DLG_BUTTON, "&Компьютер", 145, 10, 88, 12, RADIO},
-    {-1, DLG_STATIC, "&Белые", 7, 29, 56, 10, LABEL},
-    {503, DLG_BUTTON, "Чел&овек", 67, 28, 72, 12, FIRST_RADIO},
-    {504, DLG_BUTTON, "&Компьютер", 145, 28, 88, 12, RADIO},
-    {-1, DLG_STATIC, "&Мины", 7, 48, 56, 10, LABEL},
-    {505, DLG_EDIT, "", 67, 46, 24, 13, EDIT},
-    {-1, DLG_STATIC, "(0-60)", 95, 48, 32, 10, LABEL},
-    {-1, DLG_STATIC, "&Сила компьютера", 7, 67, 124, 10, LABEL},
-    {506, DLG_COMBOBOX, "", 135, 65, 100, 90, COMBO},
+constexpr DialogLayout<13> Settings_ru = {"Настройки игры", 230, 88, {{
+    {1, DLG_BUTTON, "ОК", 177, 8, 46, 14, DEFAULT_BUTTON},
+    {2, DLG_BUTTON, "Отмена", 177, 28, 46, 14, BUTTON},
+    {-1, DLG_STATIC, "&Чёрные", 7, 11, 38, 10, LABEL},
+    {501, DLG_BUTTON, "Чел&овек", 49, 10, 51, 12, FIRST_RADIO},
+    {502, DLG_BUTTON, "&Компьютер", 106, 10, 61, 12, RADIO},
+    {-1, DLG_STATIC, "&Белые", 7, 29, 38, 10, LABEL},
+    {503, DLG_BUTTON, "Чел&овек", 49, 28, 51, 12, FIRST_RADIO},
+    {504, DLG_BUTTON, "&Компьютер", 106, 28, 61, 12, RADIO},
+    {-1, DLG_STATIC, "&Мины", 7, 48, 38, 10, LABEL},
+    {505, DLG_EDIT, "", 49, 46, 24, 13, EDIT},
+    {-1, DLG_STATIC, "(0-60)", 77, 48, 38, 10, LABEL},
+    {-1, DLG_STATIC, "&Сила компьютера", 7, 67, 83, 10, LABEL},
+    {506, DLG_COMBOBOX, "", 94, 65, 73, 90, COMBO},
 }}};
 // LANGUAGE_ENGLISH
 constexpr DialogLayout<5> About_en = {"About Kolvane", 164, 93, {{
@@ -705,12 +706,12 @@ constexpr DialogLayout<5> About_pt = {"Sobre o Kolvane", 164, 93, {{
     {-1, DLG_STATIC, "Version 1.00", 48, 28, 68, 11, CENTRED},
 }}};
 // LANGUAGE_RUSSIAN
-constexpr DialogLayout<5> About_ru = {"О программе Kolvane", 212, 93, {{
-    {1, DLG_BUTTON, "ОК", 81, 70, 50, 14, DEFAULT_BUTTON},
+constexpr DialogLayout<5> About_ru = {"О программе Kolvane", 164, 93, {{
+    {1, DLG_BUTTON, "ОК", 57, 70, 50, 14, DEFAULT_BUTTON},
     {-1, DLG_STATIC, "IDI_KV", 2, 13, 18, 20, ICON},
-    {-1, DLG_STATIC, "Kolvane for Windows 95", 48, 12, 115, 11, CENTRED},
-    {-1, DLG_STATIC, "Реверси со скрытыми минами", 4, 50, 204, 12, CENTRED},
-    {-1, DLG_STATIC, "Version 1.00", 72, 28, 68, 11, CENTRED},
+    {-1, DLG_STATIC, "Kolvane for Windows 95", 24, 12, 115, 11, CENTRED},
+    {-1, DLG_STATIC, "Реверси со скрытыми минами", 4, 50, 156, 12, CENTRED},
+    {-1, DLG_STATIC, "Version 1.00", 48, 28, 68, 11, CENTRED},
 }}};
 
 constexpr std::uint32_t DIALOG = WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT;
