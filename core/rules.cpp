@@ -111,10 +111,14 @@ void FormatResultText(char* buffer, int size, int margin)
 {
     if (buffer == nullptr || size <= 0) return;
     const std::size_t n = static_cast<std::size_t>(size);
+    // A game that ends with an empty square left can be won by one stone,
+    // which several languages say in the singular.
     if (margin > 0)
-        std::snprintf(buffer, n, GameText(TEXT_BLACK_WINS), margin);
+        std::snprintf(buffer, n, GameText(margin == 1 ? TEXT_BLACK_WINS_BY_ONE : TEXT_BLACK_WINS),
+                      margin);
     else if (margin < 0)
-        std::snprintf(buffer, n, GameText(TEXT_WHITE_WINS), -margin);
+        std::snprintf(buffer, n, GameText(margin == -1 ? TEXT_WHITE_WINS_BY_ONE : TEXT_WHITE_WINS),
+                      -margin);
     else
         std::snprintf(buffer, n, "%s", GameText(TEXT_DRAW));
 }

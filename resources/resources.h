@@ -44,6 +44,8 @@ enum TextId {
     TEXT_PASS,              // %s: the colour that passes
     TEXT_BLACK_WINS,        // %d: the margin
     TEXT_WHITE_WINS,        // %d: the margin
+    TEXT_BLACK_WINS_BY_ONE, // the same for a margin of 1, where a language has a singular
+    TEXT_WHITE_WINS_BY_ONE,
     TEXT_DRAW,
     TEXT_INFORMATION,       // the caption of the pass and result box
     TEXT_PANEL_TITLE,

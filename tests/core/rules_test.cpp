@@ -221,6 +221,34 @@ TEST_F(Rules, FinalDiscMarginAndTheResultText)
     EXPECT_STREQ(ColourName(SQ_WHITE), "白");
 }
 
+// A game that ends with a square left empty can be won by a single stone:
+// the languages that have a singular say it.
+TEST_F(Rules, AResultOfOneStoneIsSingularWhereTheLanguageSaysSo)
+{
+    struct Case {
+        int language, margin;
+        const char* text;
+    };
+    const Case cases[] = {
+        {LANGUAGE_ENGLISH, 1, "Black wins by 1 stone."},
+        {LANGUAGE_ENGLISH, -1, "White wins by 1 stone."},
+        {LANGUAGE_ENGLISH, 6, "Black wins by 6 stones."},
+        {LANGUAGE_GERMAN, -1, "Weiß gewinnt mit 1 Stein Vorsprung."},
+        {LANGUAGE_FRENCH, 1, "Noir gagne de 1 pion."},
+        {LANGUAGE_SPANISH, 2, "Ganan las negras por 2 fichas."},
+        {LANGUAGE_PORTUGUESE, -1, "As brancas vencem por 1 peça."},
+        {LANGUAGE_JAPANESE, 1, "黒の 1 石勝ちです"},
+    };
+    const int saved = GameLanguage;
+    for (const Case& c : cases) {
+        GameLanguage = c.language;
+        char text[MESSAGE_BUFFER_SIZE];
+        FormatResultText(text, sizeof text, c.margin);
+        EXPECT_STREQ(text, c.text) << c.language << " " << c.margin;
+    }
+    GameLanguage = saved;
+}
+
 // Move-generation counts from the start position, a well-known outside reference.
 long Perft(int colour, int depth, bool passed)
 {

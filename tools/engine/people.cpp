@@ -34,7 +34,13 @@ struct OutputLost {
     int error;
 };
 
-[[gnu::format(printf, 1, 2)]] void Print(const char* format, ...)
+// MinGW's C++ printf is its own C99 one, which the checker knows as gnu_printf.
+#ifdef __MINGW_PRINTF_FORMAT
+[[gnu::format(__MINGW_PRINTF_FORMAT, 1, 2)]]
+#else
+[[gnu::format(printf, 1, 2)]]
+#endif
+void Print(const char* format, ...)
 {
     std::va_list arguments;
     va_start(arguments, format);
