@@ -15,6 +15,7 @@
 #include "platform/raster.h"
 #include "platform/win32/platform_win32.h"
 #include "resources/resources.h"
+#include "tests/support/platform_test_main.h"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -467,11 +468,4 @@ TEST(Win32Fonts, TheSystemsFacesAreThere)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    PlatformStartup(argc, argv);
-    const int result = RUN_ALL_TESTS();
-    PlatformShutdown();
-    return result;
-}
+int main(int argc, char** argv) { return RunPlatformTests(argc, argv); }

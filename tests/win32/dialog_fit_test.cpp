@@ -15,6 +15,7 @@
 #include "resources/resources.h"
 #include "shell/language.h"
 #include "shell/menu.h"
+#include "tests/support/platform_test_main.h"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -177,11 +178,4 @@ INSTANTIATE_TEST_SUITE_P(Languages, DialogFit, ::testing::Range(0, int(LANGUAGE_
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    PlatformStartup(argc, argv);
-    const int code = RUN_ALL_TESTS();
-    PlatformShutdown();
-    return code;
-}
+int main(int argc, char** argv) { return RunPlatformTests(argc, argv); }

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/win32/platform_win32.h"
 #include "resources/resources.h"
+#include "tests/support/platform_test_main.h"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -97,11 +98,4 @@ INSTANTIATE_TEST_SUITE_P(EveryLanguage, Win32Fonts, ::testing::Range(0, int(LANG
                              return name;
                          });
 
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    PlatformStartup(argc, argv);
-    const int code = RUN_ALL_TESTS();
-    PlatformShutdown();
-    return code;
-}
+int main(int argc, char** argv) { return RunPlatformTests(argc, argv); }

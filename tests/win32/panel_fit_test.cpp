@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/win32/platform_win32.h"
 #include "tests/platform/scenes.h"
+#include "tests/support/platform_test_main.h"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -77,11 +78,8 @@ TEST(Win32Panel, EveryTextStaysBetweenTheBoardAndTheWindowsEdge)
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--proportional") == 0) proportional = true;
-    PlatformStartup(argc, argv);
-    const int result = RUN_ALL_TESTS();
-    PlatformShutdown();
-    return result;
+    return RunPlatformTests(argc, argv, [](int count, char** arguments) {
+        for (int i = 1; i < count; ++i)
+            if (std::strcmp(arguments[i], "--proportional") == 0) proportional = true;
+    });
 }
