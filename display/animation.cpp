@@ -78,3 +78,10 @@ int IsLegalMoveAhead(int square, int colour)
     std::memcpy(Board, now, sizeof now);
     return legal;
 }
+
+void FinishExplosion()
+{
+    if (!ExplosionRunning()) return;
+    ExplosionAnimation.frame = 9;
+    StepExplosion();
+}

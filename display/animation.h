@@ -19,3 +19,6 @@ int StepExplosion(); // 1 when the animation used the tick
 // IsLegalMove on the board that the running explosion will leave (the board
 // itself when none runs): the exploded square then holds the opponent's stone.
 int IsLegalMoveAhead(int square, int colour);
+// Ends a running animation at once as its last step would: the opponent's
+// stone placed with its flips, the record cleared, the scene redrawn.
+void FinishExplosion();

@@ -47,6 +47,10 @@ constexpr unsigned WM_RBUTTONUP = 517;
 constexpr unsigned WM_RBUTTONDBLCLK = 518;
 constexpr unsigned WM_QUERYNEWPALETTE = 783;
 constexpr unsigned WM_PALETTECHANGED = 785;
+// The program may be ended from now on without another message: a page
+// hidden, frozen or left, which the browser may end unseen. The moment to
+// store what should outlive it. Only the browser backend sends it.
+constexpr unsigned WM_SUSPEND = 0x8001;
 
 // Size types carried by WM_SIZE in its first parameter.
 constexpr unsigned SIZE_RESTORED = 0;
@@ -338,6 +342,12 @@ int PlatformWriteProfileString(const char* section, const char* key, const char*
 int PlatformWriteProfileStrings(const char* section, const char* const* keys,
                                 const char* const* values, int count, const char* file);
 std::string PlatformConfigDirectory();
+
+// A whole text kept under a bare name beside the settings files, in the same
+// store. Read: 1 when there is one (empty or not). Write: replaces it in one
+// step, 1 on success.
+int PlatformReadStoredText(const char* name, std::string* text);
+int PlatformWriteStoredText(const char* name, const std::string& text);
 
 // ---------------------------------------------------------------- sound
 

@@ -524,3 +524,13 @@ int PlatformWriteProfileStrings(const char* section, const char* const* keys,
     }
     return ProfileStoreReplace(file, out);
 }
+
+int PlatformReadStoredText(const char* name, std::string* text)
+{
+    return ProfileStoreRead(name, text) == PROFILE_READ ? 1 : 0;
+}
+
+int PlatformWriteStoredText(const char* name, const std::string& text)
+{
+    return ProfileStoreReplace(name, text);
+}

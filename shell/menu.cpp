@@ -11,6 +11,7 @@
 #include "shell/input.h"
 #include "shell/language.h"
 #include "shell/settings.h"
+#include "shell/suspend.h"
 #include "shell/window.h"
 
 int PendingBlackPlayer = PLAYER_HUMAN;
@@ -58,6 +59,7 @@ void OnMenuCommand(std::uint32_t command, WindowHandle window)
         }
         break;
     case CMD_EXIT:
+        ForgetStoredGame();
         SaveSettings();
         PlatformPostQuitMessage(0);
         break;

@@ -15,6 +15,7 @@
 #include "shell/menu.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
+#include "shell/suspend.h"
 
 WindowHandle MainWindow = nullptr;
 int ClientWidth = 640;
@@ -62,6 +63,8 @@ void CreateWindowContents()
     ResetBoard();
     LayMines(0);
     SideToMove = SQ_BLACK;
+    // Where the last run stored a game, the player comes back to it.
+    ResumeStoredGame();
     RedrawAll(nullptr);
     PlaySoundResource("BOMB_WAV", 0);
     PlaySoundResource("PUT_WAV", 0);
@@ -144,6 +147,7 @@ int WinMain()
         return 0;
     }
     PlatformShowWindow(MainWindow);
+    ShowResumedBox();
     int code = PlatformRunMessageLoop();
     StopGameTimer();
     DestroySurface();
@@ -171,6 +175,9 @@ std::intptr_t MainWindowProc(WindowHandle window, unsigned message, std::uintptr
         // The session ends without the window being closed: the process
         // may be gone the moment this returns.
         if (wParam != 0) SaveSettings();
+        break;
+    case WM_SUSPEND:
+        SuspendGame();
         break;
     case WM_SIZE:
         ResizeWindowContents(window, wParam, lParam);

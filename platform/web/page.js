@@ -12,12 +12,12 @@ var KolvanePage = (function () {
 
   // Event codes, as in platform_web.cpp.
   const EV_MOUSE = 1, EV_KEY = 2, EV_SIZE = 3, EV_COMMAND = 4, EV_MENU_OPEN = 5, EV_CLOSE = 6,
-    EV_BOX = 7, EV_DIALOG = 8;
+    EV_BOX = 7, EV_DIALOG = 8, EV_SUSPEND = 9;
   const WM_MOUSEMOVE = 512, WM_LBUTTONDOWN = 513, WM_LBUTTONUP = 514, WM_LBUTTONDBLCLK = 515,
     WM_RBUTTONDOWN = 516, WM_RBUTTONUP = 517, WM_RBUTTONDBLCLK = 518;
 
   const page = {
-    EV_MOUSE, EV_KEY, EV_SIZE, EV_COMMAND, EV_MENU_OPEN, EV_CLOSE, EV_BOX, EV_DIALOG,
+    EV_MOUSE, EV_KEY, EV_SIZE, EV_COMMAND, EV_MENU_OPEN, EV_CLOSE, EV_BOX, EV_DIALOG, EV_SUSPEND,
   };
 
   const queue = [];
@@ -481,6 +481,7 @@ var KolvanePage = (function () {
   // sight) is waited for at most RENDER_WAIT_MS.
   const RENDER_WAIT_MS = 1000;
   let waitsUndrawn = 0; // the waits that no frame came for
+  let renderWait = null; // wakes the game waiting for a frame
   page.renderOnce = function (wakeUp) {
     if (document.visibilityState === 'hidden') {
       wakeUp();
@@ -490,9 +491,11 @@ var KolvanePage = (function () {
     const wake = function (drawn) {
       if (woken) return;
       woken = true;
+      renderWait = null;
       if (!drawn) ++waitsUndrawn;
       wakeUp();
     };
+    renderWait = wake;
     requestAnimationFrame(function () { setTimeout(wake, 0, true); });
     setTimeout(wake, RENDER_WAIT_MS, false);
   };
@@ -806,13 +809,29 @@ var KolvanePage = (function () {
     const l = clientLayout();
     placeClient(l);
     lastSize = [l.width, l.height];
-    // Closing or leaving the page closes the window, which saves the settings.
+    // A page hidden or frozen may be ended without another event (a phone
+    // ends pages in the background): the game stores itself and the settings
+    // each time. Leaving the page closes the window too.
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden') suspend();
+    });
+    document.addEventListener('freeze', suspend);
     window.addEventListener('pagehide', function () {
+      suspend();
       if (windowShown && !windowGone) push(EV_CLOSE, 0, 0, 0);
       showEnded();
     });
     // A page brought back from the browser's cache has no game left in it.
     window.addEventListener('pageshow', function (e) { if (e.persisted) location.reload(); });
+  }
+
+  // The game takes the suspension now, before this event returns: one waiting
+  // for a frame before a search does not wait for one any more (a frozen or
+  // hidden page draws none), and stores the game once it has moved.
+  function suspend() {
+    if (!windowShown || windowGone) return;
+    push(EV_SUSPEND, 0, 0, 0);
+    if (renderWait) renderWait(true);
   }
 
   // ------------------------------------------------------------ for tests

@@ -54,7 +54,8 @@ enum WebEventType {
     EV_MENU_OPEN = 5, // drop-down position
     EV_CLOSE = 6,     // the page goes away
     EV_BOX = 7,       // box serial, answer
-    EV_DIALOG = 8     // dialog serial, control id
+    EV_DIALOG = 8,    // dialog serial, control id
+    EV_SUSPEND = 9    // the page may be ended unseen (hidden, frozen, left)
 };
 
 // clang-format off
@@ -448,6 +449,10 @@ void Dispatch(const int* e)
         return;
     case EV_CLOSE:
         Send(WM_CLOSE, 0, 0);
+        return;
+    case EV_SUSPEND:
+        // Also with a box open: the box is part of what is stored.
+        if (Live(mainWindow.get())) Send(WM_SUSPEND, 0, 0);
         return;
     case EV_BOX: {
         // A second click on a box already answered finds it gone.
