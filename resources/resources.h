@@ -82,6 +82,7 @@ enum TextId {
     TEXT_PAGE_BUSY,
     TEXT_PAGE_ENDED,
     TEXT_PAGE_AGAIN,
+    TEXT_PAGE_DESCRIPTION,  // what the installed page is, in its manifest
     TEXT_COUNT
 };
 

@@ -368,6 +368,17 @@ constexpr TextEntry GameTexts[TEXT_COUNT] = {
       "Jugar otra vez",
       "Jogar de novo",
       "Играть снова"}},
+    {TEXT_PAGE_DESCRIPTION,
+     {"地雷の潜むリバーシ",
+      "Reversi where some empty squares hide mines",
+      "空格下藏着地雷的黑白棋",
+      "空格下藏著地雷的黑白棋",
+      "빈칸에 지뢰가 숨어 있는 리버시",
+      "Reversi, bei dem unter manchen leeren Feldern Minen liegen",
+      "Un reversi où des mines se cachent sous certaines cases vides",
+      "Reversi con minas ocultas bajo algunas casillas vacías",
+      "Reversi com minas escondidas em algumas casas vazias",
+      "Реверси, где под некоторыми пустыми клетками спрятаны мины"}},
 };
 
 const PageTextEntry PageTexts[PAGE_TEXT_COUNT] = {

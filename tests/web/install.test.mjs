@@ -101,10 +101,16 @@ test('the icons are the pixel art; the page plays with the host gone, and takes 
             if (big.data[4 * (y * big.size + x) + k] !== small.data[4 * (Math.floor(y / factor) * small.size + Math.floor(x / factor)) + k]) ++differing;
       result.push({ sizes: icon.sizes, size: big.size, factor, differing });
     }
-    return { small: small.size, display: manifest.display, result };
+    return { small: small.size, display: manifest.display, id: manifest.id, description: manifest.description,
+      localized: manifest.description_localized, result };
   });
   assert.equal(icons.small, 32);
   assert.equal(icons.display, 'standalone');
+  // The page is one app wherever its start address leads, and says what it
+  // is in Japanese and in English.
+  assert.equal(icons.id, './');
+  assert.match(icons.description, /リバーシ/);
+  assert.match(icons.localized.en, /^Reversi [ -~]+$/);
   assert.deepEqual(icons.result, [
     { sizes: '192x192', size: 192, factor: 6, differing: 0 },
     { sizes: '512x512', size: 512, factor: 16, differing: 0 },
@@ -138,6 +144,38 @@ test('the icons are the pixel art; the page plays with the host gone, and takes 
   await page.reload();
   await shown(page);
   assert.notEqual(await page.$('meta[name="kolvane-rebuilt"]'), null, 'the new build is served');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+  await server.close();
+});
+
+test('the first install keeps what the page has just loaded, and the offline files stay small', async () => {
+  // A host that sends no validators and no caching rule, as many static
+  // hosts do: the browser keeps its copies, and the worker takes them.
+  const server = await startServer(folder, { prefix: PREFIX, cacheControl: null });
+  const page = await newPage(browser);
+  await page.goto(server.url);
+  await shown(page);
+  const { build, files } = worker(folder);
+  // Active once its install has filled the cache.
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+  const asked = name => server.requests.filter(p => p === PREFIX + name).length;
+  for (const name of ['kolvane.js', 'kolvane.wasm', 'kolvane-gothic.woff2'])
+    assert.equal(asked(name), 1, name + ' asked for ' + asked(name) + ' times');
+  // The worker's copies are the files of the build, whichever way they came.
+  const kept = await page.evaluate(async (list, name) => {
+    const cache = await caches.open((await caches.keys()).find(n => n.endsWith(' ' + name)));
+    const sizes = {};
+    for (const name of list) sizes[name] = (await (await cache.match(name)).arrayBuffer()).byteLength;
+    return sizes;
+  }, files, build);
+  let total = 0;
+  for (const name of files) {
+    assert.equal(kept[name], fs.statSync(path.join(folder, name)).size, name);
+    total += kept[name];
+  }
+  assert.ok(total <= 450 * 1024, 'the offline files weigh ' + total + ' bytes');
+  assert.ok(kept['icon-192.png'] + kept['icon-512.png'] <= 4096, 'the icons weigh ' + (kept['icon-192.png'] + kept['icon-512.png']));
   assert.deepEqual(page.problems, []);
   await page.close();
   await server.close();

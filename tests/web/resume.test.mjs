@@ -74,7 +74,8 @@ async function startGame(ini, query) {
   await settingsOnce(page, ini);
   await openGame(browser, server.url, { query, page });
   await page.keyboard.press('Enter');
-  await waitFor(page, () => kolvaneState().texts.includes('次は 1 手目'));
+  // Two computers may be past the first move by the time the page is read.
+  await waitFor(page, () => kolvaneState().texts.some(t => /^次は \d+ 手目$/.test(t)));
   return page;
 }
 

@@ -126,7 +126,10 @@ test('garbled settings give the defaults; the garbage stays', async () => {
   const text = await stored(page);
   assert.ok(text.startsWith('\u0000\uFFFE'), JSON.stringify(text.slice(0, 10)));
   assert.match(text, /\[KOLVANE\]\r?\nWINDOWSIZE=/);
-  assert.deepEqual(panel(await state(page)), DEFAULT_PANEL);
+  // The game started comes back, with the defaults' players and mines.
+  const shown = (await state(page)).texts;
+  for (const t of ['次は 1 手目', '黒番です', ' 2石:人間', ' 2石: CPU', '残り地雷 30'])
+    assert.ok(shown.includes(t), t + ' in ' + shown.join('|'));
   assert.deepEqual(page.problems, []);
   await page.close();
 });

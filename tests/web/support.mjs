@@ -31,11 +31,15 @@ after(async function () {
 
 // The site served from a folder of the server (prefix, '/' by default), on a
 // free port. While it is down, every connection is cut at once, as by a host
-// that has gone away; it keeps its port for when it comes back.
-export function startServer(root = SITE, { prefix = '/' } = {}) {
+// that has gone away; it keeps its port for when it comes back. Each file goes
+// out with the Cache-Control given (none for null), and without validators;
+// requests lists the paths asked for.
+export function startServer(root = SITE, { prefix = '/', cacheControl = 'no-store' } = {}) {
   let down = false;
+  const requests = [];
   const server = http.createServer(function (request, response) {
     const pathname = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    requests.push(pathname);
     if (!pathname.startsWith(prefix)) {
       response.writeHead(404);
       response.end();
@@ -48,7 +52,9 @@ export function startServer(root = SITE, { prefix = '/' } = {}) {
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' };
+    if (cacheControl !== null) headers['Cache-Control'] = cacheControl;
+    response.writeHead(200, headers);
     fs.createReadStream(file).pipe(response);
   });
   server.on('connection', socket => { if (down) socket.destroy(); });
@@ -56,6 +62,7 @@ export function startServer(root = SITE, { prefix = '/' } = {}) {
     server.listen(0, '127.0.0.1', function () {
       const site = {
         url: 'http://127.0.0.1:' + server.address().port + prefix,
+        requests,
         // Open connections go too, as when a host goes away.
         close: () => new Promise(r => { stillOpen.delete(site); server.close(r); server.closeAllConnections(); }),
         goDown: () => { down = true; server.closeAllConnections(); },

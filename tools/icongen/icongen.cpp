@@ -10,8 +10,10 @@
 // a whole number of times, never blends: a multiple of 32 enlarges the 32 x 32
 // picture, any other multiple of 16 (16 itself, 48) the 16 x 16 one, which is
 // drawn by hand because halving the large one loses its grid and digits.
-// The PNG is written uncompressed (stored deflate blocks), so the generator
-// needs no library and always makes the same bytes.
+// The PNG is compressed by a small deflate of its own (fixed codes, the
+// longest earlier match at each point), so the generator needs no library and
+// always makes the same bytes; the repeated pixels and rows of an enlarged
+// icon shrink to a few bytes each.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -188,6 +190,116 @@ void PutChunk(std::vector<std::uint8_t>& out, const char* type, const std::vecto
     PutBig32(out, Crc32(body.data(), body.size()));
 }
 
+// Bits into bytes as deflate packs them, the first bit in the lowest place.
+struct BitWriter {
+    std::vector<std::uint8_t>& out;
+    std::uint32_t bits = 0;
+    int count = 0;
+
+    void Put(std::uint32_t value, int length)
+    {
+        bits |= value << count;
+        count += length;
+        while (count >= 8) {
+            out.push_back(static_cast<std::uint8_t>(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    }
+    // A Huffman code goes first bit first, that is reversed.
+    void PutCode(std::uint32_t code, int length)
+    {
+        std::uint32_t reversed = 0;
+        for (int i = 0; i < length; ++i) reversed |= ((code >> i) & 1u) << (length - 1 - i);
+        Put(reversed, length);
+    }
+    void Flush()
+    {
+        if (count > 0) out.push_back(static_cast<std::uint8_t>(bits & 0xFF));
+        bits = 0;
+        count = 0;
+    }
+};
+
+constexpr int LENGTH_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr int LENGTH_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr int DISTANCE_BASE[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
+                                   33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
+                                   1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr int DISTANCE_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr int WINDOW = 32768;
+constexpr int LONGEST_MATCH = 258;
+constexpr int CANDIDATES_TRIED = 512;
+
+// A literal or length symbol in the fixed code.
+void PutSymbol(BitWriter& w, int symbol)
+{
+    if (symbol < 144) w.PutCode(0x30 + symbol, 8);
+    else if (symbol < 256) w.PutCode(0x190 + symbol - 144, 9);
+    else if (symbol < 280) w.PutCode(symbol - 256, 7);
+    else w.PutCode(0xC0 + symbol - 280, 8);
+}
+
+void PutMatch(BitWriter& w, int length, int distance)
+{
+    int l = 28;
+    while (LENGTH_BASE[l] > length) --l;
+    PutSymbol(w, 257 + l);
+    w.Put(static_cast<std::uint32_t>(length - LENGTH_BASE[l]), LENGTH_EXTRA[l]);
+    int d = 29;
+    while (DISTANCE_BASE[d] > distance) --d;
+    w.PutCode(static_cast<std::uint32_t>(d), 5);
+    w.Put(static_cast<std::uint32_t>(distance - DISTANCE_BASE[d]), DISTANCE_EXTRA[d]);
+}
+
+// One final block of fixed codes; at each point the longest match among the
+// latest earlier places that start with the same three bytes, else a literal.
+void Deflate(const std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& out)
+{
+    BitWriter w{out};
+    w.Put(1, 1); // the last block
+    w.Put(1, 2); // fixed codes
+    const int n = static_cast<int>(data.size());
+    std::vector<int> head(1 << 16, -1), previous(data.size(), -1);
+    auto hashAt = [&](int i) { return (data[i] << 8 ^ data[i + 1] << 4 ^ data[i + 2]) & 0xFFFF; };
+    auto remember = [&](int i) {
+        if (i + 2 >= n) return;
+        const int h = hashAt(i);
+        previous[i] = head[h];
+        head[h] = i;
+    };
+    for (int i = 0; i < n;) {
+        int bestLength = 0, bestDistance = 0;
+        if (i + 2 < n) {
+            int tried = 0;
+            for (int j = head[hashAt(i)]; j >= 0 && i - j <= WINDOW && tried < CANDIDATES_TRIED;
+                 j = previous[j], ++tried) {
+                int length = 0;
+                while (length < LONGEST_MATCH && i + length < n && data[j + length] == data[i + length])
+                    ++length;
+                if (length > bestLength) {
+                    bestLength = length;
+                    bestDistance = i - j;
+                }
+            }
+        }
+        if (bestLength >= 3) {
+            PutMatch(w, bestLength, bestDistance);
+            for (int k = 0; k < bestLength; ++k) remember(i + k);
+            i += bestLength;
+        } else {
+            PutSymbol(w, data[i]);
+            remember(i);
+            ++i;
+        }
+    }
+    PutSymbol(w, 256);
+    w.Flush();
+}
+
 std::vector<std::uint8_t> EncodePng(const Image& image)
 {
     std::vector<std::uint8_t> raw;
@@ -197,19 +309,9 @@ std::vector<std::uint8_t> EncodePng(const Image& image)
         for (int x = 0; x < image.size; x += 2)
             raw.push_back(static_cast<std::uint8_t>((row[x] << 4) | row[x + 1]));
     }
-    // zlib stream: stored deflate blocks of at most 65535 bytes, then the
-    // Adler-32 of the data.
+    // zlib stream: one deflate block, then the Adler-32 of the data.
     std::vector<std::uint8_t> z = {0x78, 0x01};
-    for (std::size_t at = 0; at < raw.size(); at += 65535) {
-        auto len = static_cast<std::uint16_t>(std::min<std::size_t>(raw.size() - at, 65535));
-        z.push_back(at + len == raw.size() ? 1 : 0); // the last block says so
-        z.push_back(static_cast<std::uint8_t>(len & 0xFF));
-        z.push_back(static_cast<std::uint8_t>(len >> 8));
-        z.push_back(static_cast<std::uint8_t>(~len & 0xFF));
-        z.push_back(static_cast<std::uint8_t>((~len >> 8) & 0xFF));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                 raw.begin() + static_cast<std::ptrdiff_t>(at + len));
-    }
+    Deflate(raw, z);
     std::uint32_t a = 1, b = 0;
     for (std::uint8_t byte : raw) {
         a = (a + byte) % 65521;

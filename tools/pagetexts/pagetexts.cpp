@@ -1,9 +1,14 @@
 // Writes the browser page's own words, from the game's table of texts, as the
 // script the page starts with: the page says why the game cannot start before
-// the game's module runs, so its words cannot wait for the module.
+// the game's module runs, so its words cannot wait for the module. And the
+// page's manifest from its template, with the description in every language.
 //
 //   kolvane-pagetexts FILE
+//   kolvane-pagetexts --manifest TEMPLATE FILE
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "resources/resources.h"
@@ -11,10 +16,11 @@
 namespace {
 
 // A JavaScript string literal of UTF-8 text, in ASCII (every other character
-// as its \u escape), so the script reads alike in any encoding.
-std::string Quoted(const char* text)
+// as its \u escape), so the script reads alike in any encoding; with quote
+// '"' a JSON string.
+std::string Quoted(const char* text, char quote = '\'')
 {
-    std::string out = "'";
+    std::string out(1, quote);
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     while (*p) {
         unsigned code = *p;
@@ -23,7 +29,7 @@ std::string Quoted(const char* text)
         ++p;
         for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) code = (code << 6) | (*p & 0x3F);
         char escaped[16];
-        if (code == '\'' || code == '\\') {
+        if (code == static_cast<unsigned>(quote) || code == '\\') {
             out += '\\';
             out += static_cast<char>(code);
         } else if (code >= 0x20 && code < 0x7F) {
@@ -31,20 +37,71 @@ std::string Quoted(const char* text)
         } else if (code < 0x10000) {
             std::snprintf(escaped, sizeof escaped, "\\u%04X", code);
             out += escaped;
+        } else if (quote == '"') {
+            // JSON knows characters beyond the first 65536 only as pairs.
+            code -= 0x10000;
+            std::snprintf(escaped, sizeof escaped, "\\u%04X\\u%04X", 0xD800 + (code >> 10),
+                          0xDC00 + (code & 0x3FF));
+            out += escaped;
         } else {
             std::snprintf(escaped, sizeof escaped, "\\u{%X}", code);
             out += escaped;
         }
     }
-    return out + "'";
+    return out + quote;
+}
+
+bool WriteFile(const char* name, const std::string& text)
+{
+    std::FILE* file = std::fopen(name, "wb");
+    if (!file) {
+        std::perror(name);
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (std::fclose(file) != 0 || !written) {
+        std::perror(name);
+        return false;
+    }
+    return true;
+}
+
+// The manifest's description in its own language (the first), and in every
+// other one as a localized member.
+std::string ManifestDescriptions()
+{
+    std::string out = "\"description\": " +
+                      std::string(Quoted(GameText(TEXT_PAGE_DESCRIPTION, 0), '"')) +
+                      ",\n  \"description_localized\": {";
+    for (int language = 1; language < LANGUAGE_COUNT; ++language)
+        out += std::string(language > 1 ? ", " : " ") + "\"" + LanguageCodes[language] + "\": " +
+               Quoted(GameText(TEXT_PAGE_DESCRIPTION, language), '"');
+    return out + " }";
+}
+
+int WriteManifest(const char* templateName, const char* output)
+{
+    std::ifstream in(templateName, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string manifest = text.str();
+    const char* marker = "@KV_DESCRIPTION@";
+    const std::size_t at = manifest.find(marker);
+    if (!in || at == std::string::npos) {
+        std::fprintf(stderr, "kolvane-pagetexts: %s has no %s\n", templateName, marker);
+        return 1;
+    }
+    manifest.replace(at, std::strlen(marker), ManifestDescriptions());
+    return WriteFile(output, manifest) ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--manifest") == 0) return WriteManifest(argv[2], argv[3]);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: kolvane-pagetexts FILE\n");
+        std::fprintf(stderr, "usage: kolvane-pagetexts FILE | --manifest TEMPLATE FILE\n");
         return 2;
     }
     std::string script =
@@ -63,15 +120,5 @@ int main(int argc, char** argv)
         script += std::string(language ? ", " : "") + "'" + LanguageCodes[language] + "'";
     script += "];\n})(KolvanePage);\n";
 
-    std::FILE* file = std::fopen(argv[1], "wb");
-    if (!file) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    const bool written = std::fwrite(script.data(), 1, script.size(), file) == script.size();
-    if (std::fclose(file) != 0 || !written) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    return 0;
+    return WriteFile(argv[1], script) ? 0 : 1;
 }
