@@ -48,6 +48,9 @@ async function playBlack(page, record, stop = () => false) {
       continue;
     }
     const board = await readBoard(page);
+    // The panel and the board of one picture: a tick in between (a pass for
+    // black) shows white's squares.
+    if ((await state(page)).presents !== s.presents) continue;
     const r = board.findIndex(line => line.includes('+'));
     if (r < 0) {
       // Black must pass: the next tick says so.
