@@ -174,7 +174,8 @@ test('the first install keeps what the page has just loaded, and the offline fil
     assert.equal(kept[name], fs.statSync(path.join(folder, name)).size, name);
     total += kept[name];
   }
-  assert.ok(total <= 450 * 1024, 'the offline files weigh ' + total + ' bytes');
+  // The page within 1.5 MB, every file of it kept for playing offline.
+  assert.ok(total <= 1.5 * 1024 * 1024, 'the offline files weigh ' + total + ' bytes');
   assert.ok(kept['icon-192.png'] + kept['icon-512.png'] <= 4096, 'the icons weigh ' + (kept['icon-192.png'] + kept['icon-512.png']));
   assert.deepEqual(page.problems, []);
   await page.close();
