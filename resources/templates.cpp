@@ -379,6 +379,17 @@ constexpr TextEntry GameTexts[TEXT_COUNT] = {
       "Reversi con minas ocultas bajo algunas casillas vacías",
       "Reversi com minas escondidas em algumas casas vazias",
       "Реверси, где под некоторыми пустыми клетками спрятаны мины"}},
+    {TEXT_PAGE_LOADING,
+     {"読み込み中…",
+      "Loading…",
+      "正在加载…",
+      "載入中…",
+      "불러오는 중…",
+      "Wird geladen …",
+      "Chargement…",
+      "Cargando…",
+      "Carregando…",
+      "Загрузка…"}},
 };
 
 const PageTextEntry PageTexts[PAGE_TEXT_COUNT] = {

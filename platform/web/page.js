@@ -197,11 +197,26 @@ var KolvanePage = (function () {
     return 'load';
   }
 
+  // The module's bytes as they come, for the loading bar of the page.
+  function countingLoad(response, name) {
+    if (!window.TransformStream || !response.body || !window.KolvaneLoading) return response;
+    let bytes = 0;
+    const counter = new TransformStream({
+      transform: function (chunk, controller) {
+        bytes += chunk.byteLength;
+        KolvaneLoading.loaded(name, bytes);
+        controller.enqueue(chunk);
+      },
+    });
+    return new Response(response.body.pipeThrough(counter), { status: response.status, headers: response.headers });
+  }
+
   page.instantiate = function (imports) {
     const url = new URL('kolvane.wasm', scriptUrl).href;
     return fetch(url, { credentials: 'same-origin' }).then(function (response) {
       if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
       // A host that gives the module another type still gets it compiled.
+      response = countingLoad(response, 'kolvane.wasm');
       const type = response.headers.get('Content-Type') || '';
       if (WebAssembly.instantiateStreaming && type.split(';')[0].trim() === 'application/wasm')
         return WebAssembly.instantiateStreaming(response, imports);

@@ -33,13 +33,23 @@ after(async function () {
 // free port. While it is down, every connection is cut at once, as by a host
 // that has gone away; it keeps its port for when it comes back. Each file goes
 // out with the Cache-Control given (none for null), and without validators;
-// requests lists the paths asked for.
-export function startServer(root = SITE, { prefix = '/', cacheControl = 'no-store' } = {}) {
+// requests lists the paths asked for. The files named in hold are answered
+// only once release(name) is called.
+export function startServer(root = SITE, { prefix = '/', cacheControl = 'no-store', hold = [] } = {}) {
   let down = false;
   const requests = [];
+  const held = new Map(hold.map(name => [name, []]));
   const server = http.createServer(function (request, response) {
     const pathname = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     requests.push(pathname);
+    const waiting = held.get(pathname.slice(prefix.length));
+    if (waiting) {
+      waiting.push(() => answer(request, response, pathname));
+      return;
+    }
+    answer(request, response, pathname);
+  });
+  function answer(request, response, pathname) {
     if (!pathname.startsWith(prefix)) {
       response.writeHead(404);
       response.end();
@@ -56,13 +66,18 @@ export function startServer(root = SITE, { prefix = '/', cacheControl = 'no-stor
     if (cacheControl !== null) headers['Cache-Control'] = cacheControl;
     response.writeHead(200, headers);
     fs.createReadStream(file).pipe(response);
-  });
+  }
   server.on('connection', socket => { if (down) socket.destroy(); });
   return new Promise(function (resolve) {
     server.listen(0, '127.0.0.1', function () {
       const site = {
         url: 'http://127.0.0.1:' + server.address().port + prefix,
         requests,
+        release: (name) => {
+          const waiting = held.get(name) || [];
+          held.delete(name);
+          for (const go of waiting) go();
+        },
         // Open connections go too, as when a host goes away.
         close: () => new Promise(r => { stillOpen.delete(site); server.close(r); server.closeAllConnections(); }),
         goDown: () => { down = true; server.closeAllConnections(); },

@@ -5,6 +5,10 @@
 //
 //   kolvane-pagetexts FILE
 //   kolvane-pagetexts --manifest TEMPLATE FILE
+//   kolvane-pagetexts --page TEMPLATE FILE LOADED...
+// The last writes the page from its template with what it shows while it
+// loads: the loading words in every language, and the bytes of the files
+// named (the page's loads) that its bar counts to.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -79,29 +83,57 @@ std::string ManifestDescriptions()
     return out + " }";
 }
 
-int WriteManifest(const char* templateName, const char* output)
+// The template with its marker replaced by text.
+int WriteFromTemplate(const char* templateName, const char* marker, const std::string& text,
+                      const char* output)
 {
     std::ifstream in(templateName, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string manifest = text.str();
-    const char* marker = "@KV_DESCRIPTION@";
-    const std::size_t at = manifest.find(marker);
+    std::stringstream read;
+    read << in.rdbuf();
+    std::string out = read.str();
+    const std::size_t at = out.find(marker);
     if (!in || at == std::string::npos) {
         std::fprintf(stderr, "kolvane-pagetexts: %s has no %s\n", templateName, marker);
         return 1;
     }
-    manifest.replace(at, std::strlen(marker), ManifestDescriptions());
-    return WriteFile(output, manifest) ? 0 : 1;
+    out.replace(at, std::strlen(marker), text);
+    return WriteFile(output, out) ? 0 : 1;
+}
+
+// {"languages": [...], "loading": {code: words, ...}, "bytes": n}
+int WritePage(const char* templateName, const char* output, char** loaded, int loadedCount)
+{
+    long long bytes = 0;
+    for (int i = 0; i < loadedCount; ++i) {
+        std::ifstream file(loaded[i], std::ios::binary | std::ios::ate);
+        if (!file) {
+            std::perror(loaded[i]);
+            return 1;
+        }
+        bytes += static_cast<long long>(file.tellg());
+    }
+    std::string json = "{\"languages\": [";
+    for (int language = 0; language < LANGUAGE_COUNT; ++language)
+        json += std::string(language ? ", " : "") + "\"" + LanguageCodes[language] + "\"";
+    json += "], \"loading\": {";
+    for (int language = 0; language < LANGUAGE_COUNT; ++language)
+        json += std::string(language ? ", " : "") + "\"" + LanguageCodes[language] + "\": " +
+                Quoted(GameText(TEXT_PAGE_LOADING, language), '"');
+    json += "}, \"bytes\": " + std::to_string(bytes) + "}";
+    return WriteFromTemplate(templateName, "@KV_LOADING@", json, output);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "--manifest") == 0) return WriteManifest(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "--manifest") == 0)
+        return WriteFromTemplate(argv[2], "@KV_DESCRIPTION@", ManifestDescriptions(), argv[3]);
+    if (argc >= 4 && std::strcmp(argv[1], "--page") == 0)
+        return WritePage(argv[2], argv[3], argv + 4, argc - 4);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: kolvane-pagetexts FILE | --manifest TEMPLATE FILE\n");
+        std::fprintf(stderr, "usage: kolvane-pagetexts FILE | --manifest TEMPLATE FILE | "
+                             "--page TEMPLATE FILE LOADED...\n");
         return 2;
     }
     std::string script =

@@ -4,7 +4,10 @@
 // first picture on the canvas over several loads in headless Chromium, each
 // in a fresh browser context without a cache, at a desktop's 800 x 600 and
 // on an emulated phone (390 x 844 CSS pixels, three device pixels each, at
-// this machine's speed and four times slower).
+// this machine's speed and four times slower); and over a slow mobile network
+// (50 KB/s, 400 ms latency), how soon the page shows its first sign (the
+// name and the loading bar: its first paint with content) and the first
+// picture.
 //
 //   node tools/web/page_figures.mjs [SITE [LOADS]]    (defaults: build-web/site, 10)
 //
@@ -18,7 +21,7 @@ import { launchBrowser, PHONE, startServer } from '../../tests/web/support.mjs';
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const site = path.resolve(root, process.argv[2] || 'build-web/site');
 const loads = Number(process.argv[3] || 10);
-const PAGE_FILES = ['index.html', 'kolvane.js', 'kolvane.wasm', 'kolvane-gothic.woff2'];
+const PAGE_FILES = ['index.html', 'kolvane.js', 'kolvane.wasm', 'kolvane-gothic.woff2', 'kolvane-mono.woff2'];
 const OFFLINE_FILES = ['manifest.webmanifest', 'sw.js', 'icon-192.png', 'icon-512.png'];
 
 function weigh(names) {
@@ -66,5 +69,36 @@ for (const [what, viewport, slowdown] of [['800 x 600', { width: 800, height: 60
   console.log('first picture after navigation, ' + what + ': median ' + median.toFixed(0) + ' ms, slowest ' +
     times[times.length - 1].toFixed(0) + ' ms over ' + loads + ' loads (served from 127.0.0.1)');
 }
+
+// The slow network, as Chromium's tools throttle one: fewer loads, each takes
+// seconds.
+const slowLoads = Math.max(1, Math.min(loads, 3));
+const signs = [], pictures = [];
+for (let i = 0; i < slowLoads; ++i) {
+  const context = await browser.createBrowserContext();
+  const tab = await context.newPage();
+  await tab.setCacheEnabled(false);
+  await tab.setViewport(PHONE);
+  const cdp = await tab.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 400, downloadThroughput: 50 * 1024, uploadThroughput: 50 * 1024,
+  });
+  await tab.goto(server.url, { timeout: 120000 });
+  await tab.waitForFunction(() => window.kolvaneState && kolvaneState().firstPicture !== null, { timeout: 120000 });
+  const [sign, picture] = await tab.evaluate(() => [
+    (performance.getEntriesByName('first-contentful-paint')[0] || { startTime: NaN }).startTime,
+    kolvaneState().firstPicture,
+  ]);
+  signs.push(sign);
+  pictures.push(picture);
+  await context.close();
+}
+const medianOf = (list) => {
+  const t = list.slice().sort((a, b) => a - b);
+  return t.length % 2 ? t[(t.length - 1) / 2] : (t[t.length / 2 - 1] + t[t.length / 2]) / 2;
+};
+console.log('over 50 KB/s with 400 ms latency, phone: first sign median ' + medianOf(signs).toFixed(0) +
+  ' ms, first picture median ' + medianOf(pictures).toFixed(0) + ' ms over ' + slowLoads + ' loads');
 await browser.close();
 await server.close();
