@@ -72,7 +72,9 @@ int ResumeStoredGame()
 void ShowResumedBox()
 {
     if (MessageBuffer[0] == 0) return;
-    // No tick runs while the box is open, as in the tick that opened it.
+    // No tick runs while the box is open, as in the tick that opened it. The
+    // timer still counts as running, so that no message handled under the box
+    // starts it; the first tick after it decides whether it goes on.
     PlatformKillTimer(MainWindow, GAME_TIMER_ID);
     ShowPendingMessage();
     PlatformSetTimer(MainWindow, GAME_TIMER_ID, GAME_TIMER_MS);
