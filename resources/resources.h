@@ -82,7 +82,6 @@ enum TextId {
     TEXT_PAGE_BUSY,
     TEXT_PAGE_ENDED,
     TEXT_PAGE_AGAIN,
-    TEXT_PAGE_DESCRIPTION,  // what the installed page is, in its manifest
     TEXT_PAGE_LOADING,      // beside the bar of the bytes loaded, before the game runs
     TEXT_COUNT
 };

@@ -101,16 +101,12 @@ test('the icons are the pixel art; the page plays with the host gone, and takes 
             if (big.data[4 * (y * big.size + x) + k] !== small.data[4 * (Math.floor(y / factor) * small.size + Math.floor(x / factor)) + k]) ++differing;
       result.push({ sizes: icon.sizes, size: big.size, factor, differing });
     }
-    return { small: small.size, display: manifest.display, id: manifest.id, description: manifest.description,
-      localized: manifest.description_localized, result };
+    return { small: small.size, display: manifest.display, id: manifest.id, result };
   });
   assert.equal(icons.small, 32);
   assert.equal(icons.display, 'standalone');
-  // The page is one app wherever its start address leads, and says what it
-  // is in Japanese and in English.
+  // The page is one app wherever its start address leads.
   assert.equal(icons.id, './');
-  assert.match(icons.description, /リバーシ/);
-  assert.match(icons.localized.en, /^Reversi [ -~]+$/);
   assert.deepEqual(icons.result, [
     { sizes: '192x192', size: 192, factor: 6, differing: 0 },
     { sizes: '512x512', size: 512, factor: 16, differing: 0 },

@@ -1,10 +1,8 @@
 // Writes the browser page's own words, from the game's table of texts, as the
 // script the page starts with: the page says why the game cannot start before
-// the game's module runs, so its words cannot wait for the module. And the
-// page's manifest from its template, with the description in every language.
+// the game's module runs, so its words cannot wait for the module.
 //
 //   kolvane-pagetexts FILE
-//   kolvane-pagetexts --manifest TEMPLATE FILE
 //   kolvane-pagetexts --page TEMPLATE FILE LOADED...
 // The last writes the page from its template with what it shows while it
 // loads: the loading words in every language, and the bytes of the files
@@ -70,36 +68,6 @@ bool WriteFile(const char* name, const std::string& text)
     return true;
 }
 
-// The manifest's description in its own language (the first), and in every
-// other one as a localized member.
-std::string ManifestDescriptions()
-{
-    std::string out = "\"description\": " +
-                      std::string(Quoted(GameText(TEXT_PAGE_DESCRIPTION, 0), '"')) +
-                      ",\n  \"description_localized\": {";
-    for (int language = 1; language < LANGUAGE_COUNT; ++language)
-        out += std::string(language > 1 ? ", " : " ") + "\"" + LanguageCodes[language] + "\": " +
-               Quoted(GameText(TEXT_PAGE_DESCRIPTION, language), '"');
-    return out + " }";
-}
-
-// The template with its marker replaced by text.
-int WriteFromTemplate(const char* templateName, const char* marker, const std::string& text,
-                      const char* output)
-{
-    std::ifstream in(templateName, std::ios::binary);
-    std::stringstream read;
-    read << in.rdbuf();
-    std::string out = read.str();
-    const std::size_t at = out.find(marker);
-    if (!in || at == std::string::npos) {
-        std::fprintf(stderr, "kolvane-pagetexts: %s has no %s\n", templateName, marker);
-        return 1;
-    }
-    out.replace(at, std::strlen(marker), text);
-    return WriteFile(output, out) ? 0 : 1;
-}
-
 // {"languages": [...], "loading": {code: words, ...}, "bytes": n}
 int WritePage(const char* templateName, const char* output, char** loaded, int loadedCount)
 {
@@ -127,13 +95,10 @@ int WritePage(const char* templateName, const char* output, char** loaded, int l
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "--manifest") == 0)
-        return WriteFromTemplate(argv[2], "@KV_DESCRIPTION@", ManifestDescriptions(), argv[3]);
     if (argc >= 4 && std::strcmp(argv[1], "--page") == 0)
         return WritePage(argv[2], argv[3], argv + 4, argc - 4);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: kolvane-pagetexts FILE | --manifest TEMPLATE FILE | "
-                             "--page TEMPLATE FILE LOADED...\n");
+        std::fprintf(stderr, "usage: kolvane-pagetexts FILE | --page TEMPLATE FILE LOADED...\n");
         return 2;
     }
     std::string script =
