@@ -68,6 +68,23 @@ bool WriteFile(const char* name, const std::string& text)
     return true;
 }
 
+// The template with its marker replaced by text.
+int WriteFromTemplate(const char* templateName, const char* marker, const std::string& text,
+                      const char* output)
+{
+    std::ifstream in(templateName, std::ios::binary);
+    std::stringstream read;
+    read << in.rdbuf();
+    std::string out = read.str();
+    const std::size_t at = out.find(marker);
+    if (!in || at == std::string::npos) {
+        std::fprintf(stderr, "kolvane-pagetexts: %s has no %s\n", templateName, marker);
+        return 1;
+    }
+    out.replace(at, std::strlen(marker), text);
+    return WriteFile(output, out) ? 0 : 1;
+}
+
 // {"languages": [...], "loading": {code: words, ...}, "bytes": n}
 int WritePage(const char* templateName, const char* output, char** loaded, int loadedCount)
 {
