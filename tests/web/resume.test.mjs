@@ -27,10 +27,16 @@ async function settingsOnce(page, ini) {
 // Waits for a board that can be read: black to move (the panel says so, and
 // the legal squares show) or a box.
 async function nextStop(page) {
-  await waitFor(page, () => {
-    const s = kolvaneState();
-    return s.shown && (s.box !== null || (s.texts.includes('黒番です') && s.presents > 0));
-  });
+  try {
+    await waitFor(page, () => {
+      const s = kolvaneState();
+      return s.shown && (s.box !== null || (s.texts.includes('黒番です') && s.presents > 0));
+    });
+  } catch (e) {
+    const s = await page.evaluate(() => ({ texts: kolvaneState().texts.join('|'), ticks: kolvaneState().timerMessages,
+      hidden: document.visibilityState, stored: localStorage.getItem('KOLVANE.SAV') }));
+    throw new Error(e.message + ': ' + JSON.stringify(s));
+  }
   return state(page);
 }
 

@@ -149,8 +149,9 @@ test('an entry of any length is read, and one that cannot be read is never repla
   });
   await openGame(browser, server.url, { page });
   assert.deepEqual(panel(await state(page)), ['★★Kolvane★★', '<赤子級>', ' 2石:人間', ' 2石: CPU', '残り地雷 5']);
-  // The page's look whether the storage may be read, then the game's one read.
-  assert.equal(await page.evaluate(() => window.settingsReads), 2, 'the start reads the entry once');
+  // The page's look whether the storage may be read, the loading words' look
+  // for the player's language, then the game's one read.
+  assert.equal(await page.evaluate(() => window.settingsReads), 3, 'the start reads the entry once');
   await reload(page);
   const text = await stored(page);
   assert.ok(text.includes(filler), 'the filler is kept whole');
