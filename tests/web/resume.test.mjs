@@ -134,9 +134,19 @@ test('a page frozen and then ended without pagehide comes back to the same game'
   const record = [];
   for (const at of [5, 14]) {
     await playBlack(page, record, r => r.length >= at);
-    await page.evaluate(() => window.addEventListener('pagehide', () => localStorage.setItem('pagehide seen', '1')));
+    const earlier = await page.evaluate(() => {
+      window.addEventListener('pagehide', () => localStorage.setItem('pagehide seen', '1'));
+      return localStorage.getItem('KOLVANE.SAV');
+    });
     const cdp = await page.createCDPSession();
     await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+    // A phone ends a frozen page later, once the storage has taken what the
+    // page wrote (a busy browser may take a while); a page of the same site
+    // sees it there.
+    const probe = withProblems(await page.browserContext().newPage());
+    await probe.goto(server.url + 'manifest.webmanifest');
+    await waitFor(probe, (text) => localStorage.getItem('KOLVANE.SAV') !== text, earlier);
+    await Object.getPrototypeOf(probe).close.call(probe);
     const before = page;
     const crashed = new Promise(resolve => before.once('error', resolve));
     cdp.send('Page.crash').catch(() => {});
