@@ -234,12 +234,7 @@ var KolvanePage = (function () {
   let language = '';
   function browserLanguage() {
     const first = (navigator.languages && navigator.languages[0]) || navigator.language || '';
-    const parts = String(first).toLowerCase().split(/[-_]/);
-    const has = function (part) { return parts.indexOf(part) > 0; };
-    if (parts[0] === 'zh')
-      return !has('hans') && (has('hant') || has('tw') || has('hk') || has('mo')) ? 'zh-TW' : 'zh-CN';
-    if (parts[0] === 'pt') return 'pt-BR';
-    return page.LANGUAGES.indexOf(parts[0]) >= 0 ? parts[0] : 'en';
+    return (window.KolvaneLoading && KolvaneLoading.languageFromName(first)) || 'en';
   }
   function languagesToSay() {
     if (language) return [language];
